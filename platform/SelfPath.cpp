@@ -1,0 +1,21 @@
+#include "SelfPath.h"
+
+#include <unistd.h>
+
+#include <climits>
+
+#include "Paths.h"
+
+namespace lv::platform {
+
+std::string OwnExecutablePath() {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer);
+  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+std::string InstallFolder() {
+  return FolderPart(OwnExecutablePath());
+}
+
+}  // namespace lv::platform

@@ -1,0 +1,37 @@
+// The desktop shell's verbs, as the wizard uses them.
+//
+// "open":    an executable file (a show, say) is started directly as a new detached process
+//            from an argument vector, never through a shell; a .url link file has its URL=
+//            line handed to xdg-open when its scheme is http, https or mailto; any other
+//            file is handed to xdg-open.
+// "install": makes a show file the user's screen saver where the desktop has a screen-saver
+//            daemon that runs external programs.
+// Results are not reported: like a shell call, the caller does not look at them.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lv::platform {
+
+enum class ShellVerb { Open, Install };
+
+// Runs the verb on path. workdir, when not empty, is the started program's current folder.
+void ShellExecute(ShellVerb verb, const std::string& path, const std::string& workdir = {});
+
+// Test seam: while a handler is set, ShellExecute calls it instead of doing anything.
+using ShellHandler =
+    std::function<void(ShellVerb verb, const std::string& path, const std::string& workdir)>;
+void SetShellHandler(ShellHandler handler);
+
+// The target of a .url link file's "URL=" line, when its scheme is http, https or mailto;
+// nothing for any other scheme or a file without such a line.
+std::optional<std::string> UrlFileTarget(const std::string& fileContent);
+
+// Starts argv[0] with argv as a detached process (its own session, not our child), in
+// workdir when not empty. Returns false when the process could not be created.
+bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workdir = {});
+
+}  // namespace lv::platform

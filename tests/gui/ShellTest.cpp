@@ -1,0 +1,151 @@
+// The wizard shell: start state, the page table's buttons, captions and bindings, Finish's
+// Edit and New, and Cancel against closing from the title bar.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+#include <filesystem>
+
+#include "Banner.h"
+#include "Compiler.h"
+#include "Finish.h"
+#include "Fixtures.h"
+#include "Name.h"
+#include "Photos.h"
+#include "SlideList.h"
+#include "Sound.h"
+#include "UserDirs.h"
+#include "WMain.h"
+#include "Welcome.h"
+
+namespace {
+
+struct Buttons {
+  QString back, next, cancel;
+  bool backEnabled, nextEnabled, previewVisible;
+};
+
+void ExpectButtons(const TWizardForm& w, const Buttons& b) {
+  QCOMPARE(w.BackButton->text(), b.back);
+  QCOMPARE(w.NextButton->text(), b.next);
+  QCOMPARE(w.CancelButton->text(), b.cancel);
+  QCOMPARE(w.BackButton->isEnabled(), b.backEnabled);
+  QCOMPARE(w.NextButton->isEnabled(), b.nextEnabled);
+  QCOMPARE(w.PreviewButton->isVisibleTo(&w), b.previewVisible);
+}
+
+// Exactly one page frame is visible: the one named.
+void ExpectPage(const TWizardForm& w, const QWidget* page) {
+  const QWidget* pages[] = {w.WelcomeFrame, w.PhotosFrame,   w.SoundFrame,
+                            w.NameFrame,    w.CompilerFrame, w.FinishFrame};
+  for (const QWidget* p : pages) QCOMPARE(p->isVisibleTo(&w), p == page);
+}
+
+QString Step(const QWidget* page) {
+  return page->findChild<TBannerFrame*>()->StepLabel->text();
+}
+
+}  // namespace
+
+class ShellTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    lv::SlideList.clear();
+    wizard = new TWizardForm;
+    wizard->show();
+  }
+  void cleanup() { delete wizard; }
+
+  void startsOnWelcome() {
+    QCOMPARE(wizard->windowTitle(), QStringLiteral("Lumivane Wizard"));
+    QCOMPARE(wizard->size(), QSize(495, 359));
+    ExpectPage(*wizard, wizard->WelcomeFrame);
+    ExpectButtons(*wizard, {"< Back", "Next >", "Cancel", false, true, false});
+  }
+
+  void walksThePagesForwardAndBack() {
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+    ExpectPage(*wizard, wizard->PhotosFrame);
+    QCOMPARE(Step(wizard->PhotosFrame), QStringLiteral("Select image files (Step 1 of 3)"));
+    ExpectButtons(*wizard, {"< Back", "Next >", "Cancel", true, false, true});
+    QVERIFY(!wizard->PreviewButton->isEnabled());
+
+    // With a slide, Next and Preview come on at the next entry.
+    lv::SlideList.push_back({"/p/a.jpg"});
+    wizard->PhotosFrame->UpdateNavButtons();
+    QVERIFY(wizard->PreviewButton->isEnabled());
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+    ExpectPage(*wizard, wizard->SoundFrame);
+    QCOMPARE(Step(wizard->SoundFrame), QStringLiteral("Select sound file (Step 2 of 3)"));
+    ExpectButtons(*wizard, {"< Back", "Next >", "Cancel", true, true, false});
+
+    wizard->SoundFrame->WavFile->setText(QStringLiteral("/s/a.wav"));
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+    ExpectPage(*wizard, wizard->NameFrame);
+    QCOMPARE(Step(wizard->NameFrame), QStringLiteral("Save screen saver (Step 3 of 3)"));
+    ExpectButtons(*wizard, {"< Back", "Next >", "Cancel", true, false, false});
+
+    QTest::mouseClick(wizard->BackButton, Qt::LeftButton);
+    ExpectPage(*wizard, wizard->SoundFrame);
+    QTest::mouseClick(wizard->BackButton, Qt::LeftButton);
+    ExpectPage(*wizard, wizard->PhotosFrame);
+    ExpectButtons(*wizard, {"< Back", "Next >", "Cancel", true, true, true});
+    QTest::mouseClick(wizard->BackButton, Qt::LeftButton);
+    ExpectPage(*wizard, wizard->WelcomeFrame);
+    QVERIFY(!wizard->PreviewButton->isVisibleTo(wizard));
+    QCOMPARE(lv::SlideList.size(), 1u);
+    QCOMPARE(wizard->SoundFrame->WavFile->text(), QStringLiteral("/s/a.wav"));
+  }
+
+  void finishOffersEditNewAndFinish() {
+    lv::SlideList.push_back({"/p/a.jpg"});
+    wizard->SoundFrame->WavFile->setText(QStringLiteral("/s/a.wav"));
+    wizard->NameFrame->FileName->setText(QStringLiteral("/tmp/a.scr"));
+    wizard->WelcomeFrame->HidePage();
+    wizard->FinishFrame->ShowPage();
+    ExpectPage(*wizard, wizard->FinishFrame);
+    QCOMPARE(Step(wizard->FinishFrame), QStringLiteral("Finished"));
+    ExpectButtons(*wizard, {"Edit", "New", "Finish", true, true, false});
+
+    QTest::mouseClick(wizard->BackButton, Qt::LeftButton);  // Edit keeps everything
+    ExpectPage(*wizard, wizard->PhotosFrame);
+    ExpectButtons(*wizard, {"< Back", "Next >", "Cancel", true, true, true});
+    QCOMPARE(lv::SlideList.size(), 1u);
+
+    wizard->PhotosFrame->HidePage();
+    wizard->FinishFrame->ShowPage();
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);  // New empties everything
+    ExpectPage(*wizard, wizard->WelcomeFrame);
+    ExpectButtons(*wizard, {"< Back", "Next >", "Cancel", false, true, false});
+    QVERIFY(lv::SlideList.empty());
+    QVERIFY(wizard->SoundFrame->WavFile->text().isEmpty());
+    QVERIFY(wizard->NameFrame->FileName->text().isEmpty());
+  }
+
+  void cancelDeletesThePreviewButTheTitleBarLeavesIt() {
+    lv::fixtures::TempDir home;
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(home.path().string()));
+    const std::string preview = wizard->PreviewFileName();
+    QCOMPARE(QString::fromStdString(preview),
+             QString::fromStdString((home.path() / "lumivane/Preview.scr").string()));
+    QVERIFY(lv::platform::EnsurePrivateFolder(lv::platform::PreviewFolder()));
+    lv::fixtures::WriteFile(preview, {1, 2, 3});
+
+    wizard->close();  // the title bar's close box
+    QVERIFY(std::filesystem::exists(preview));
+
+    wizard->show();
+    QTest::mouseClick(wizard->CancelButton, Qt::LeftButton);
+    QVERIFY(!wizard->isVisible());
+    QVERIFY(!std::filesystem::exists(preview));
+    qunsetenv("XDG_RUNTIME_DIR");
+  }
+
+ private:
+  TWizardForm* wizard = nullptr;
+};
+
+QTEST_MAIN(ShellTest)
+#include "ShellTest.moc"

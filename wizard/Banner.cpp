@@ -1,0 +1,40 @@
+#include "Banner.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+#include "Look.h"
+
+TBannerFrame::TBannerFrame(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("BannerF"));
+  setGeometry(0, 0, 495, 57);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, lv::kWhite);
+  setPalette(pal);
+  setFont(lv::WizardFont());
+
+  BannerLogo = new QLabel(this);
+  BannerLogo->setObjectName(QStringLiteral("BannerLogo"));
+  BannerLogo->setGeometry(416, 0, 79, 57);
+  BannerLogo->setAlignment(Qt::AlignCenter);
+  BannerLogo->setPixmap(QPixmap(QStringLiteral(":/pictures/Banner.jpg")));
+
+  StepLabel = new QLabel(this);
+  StepLabel->setObjectName(QStringLiteral("StepLabel"));
+  StepLabel->setFont(lv::WizardFont(11, true));
+  StepLabel->setTextFormat(Qt::PlainText);  // an ampersand is shown as it stands
+  StepLabel->move(23, 12);
+
+  DescrLabel = new QLabel(this);
+  DescrLabel->setObjectName(QStringLiteral("DescrLabel"));
+  DescrLabel->setTextFormat(Qt::PlainText);
+  DescrLabel->move(44, 26);
+}
+
+void TBannerFrame::SetTexts(const QString& step, const QString& description) {
+  StepLabel->setText(step);
+  StepLabel->adjustSize();
+  DescrLabel->setText(description);
+  DescrLabel->adjustSize();
+}

@@ -1,0 +1,77 @@
+#include "Finish.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Banner.h"
+#include "Name.h"
+#include "Photos.h"
+#include "Shell.h"
+#include "Sound.h"
+#include "WMain.h"
+#include "Welcome.h"
+
+TFinishFrame::TFinishFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("FinishFrame")) {
+  BannerF = AddBanner();
+
+  Install = new QPushButton(QStringLiteral("Install"), this);
+  Install->setObjectName(QStringLiteral("Install"));
+  Install->setGeometry(253, 130, 93, 23);
+  Install->setAutoDefault(false);
+  connect(Install, &QPushButton::clicked, this, &TFinishFrame::InstallClick);
+
+  Test = new QPushButton(QStringLiteral("Test"), this);
+  Test->setObjectName(QStringLiteral("Test"));
+  Test->setGeometry(149, 130, 93, 23);
+  Test->setAutoDefault(false);
+  connect(Test, &QPushButton::clicked, this, &TFinishFrame::TestClick);
+
+  Descr = new QLabel(
+      QStringLiteral("Lumivane has successfully created your screen saver. It is recommended "
+                     "that you test it now. Press 'Edit' if you want to change your settings."),
+      this);
+  Descr->setObjectName(QStringLiteral("Descr"));
+  Descr->setGeometry(43, 68, 401, 27);
+  Descr->setWordWrap(true);
+  Descr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+  setTabOrder(Install, Test);
+  setTabOrder(Test, BannerF);
+}
+
+void TFinishFrame::ShowPage() {
+  show();
+  BannerF->SetTexts(QStringLiteral("Finished"),
+                    QStringLiteral("Your screen saver was successfully created."));
+  WizardForm->BindBack([this] { BackClick(); });
+  WizardForm->BindNext([this] { NextClick(); });
+  WizardForm->BackButton->setEnabled(true);
+  WizardForm->NextButton->setEnabled(true);
+  WizardForm->BackButton->setText(QStringLiteral("Edit"));
+  WizardForm->NextButton->setText(QStringLiteral("New"));
+  WizardForm->CancelButton->setText(QStringLiteral("Finish"));
+}
+
+void TFinishFrame::BackClick() {
+  HidePage();
+  WizardForm->PhotosFrame->ShowPage();
+}
+
+void TFinishFrame::NextClick() {
+  WizardForm->PhotosFrame->ResetPage();
+  WizardForm->SoundFrame->ResetPage();
+  WizardForm->NameFrame->ResetPage();
+  HidePage();
+  WizardForm->WelcomeFrame->ShowPage();
+}
+
+void TFinishFrame::TestClick() {
+  lv::platform::ShellExecute(lv::platform::ShellVerb::Open,
+                             WizardForm->NameFrame->FileName->text().toStdString());
+}
+
+void TFinishFrame::InstallClick() {
+  lv::platform::ShellExecute(lv::platform::ShellVerb::Install,
+                             WizardForm->NameFrame->FileName->text().toStdString());
+}

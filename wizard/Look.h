@@ -1,0 +1,21 @@
+// Fonts and colours shared by the wizard's windows.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+namespace lv {
+
+// The wizard's face is "Tahoma" where installed; fontconfig substitutes a metric-compatible
+// sans elsewhere. Heights are in pixels, as the layout was designed at 96 dpi.
+inline QFont WizardFont(int pixelHeight = 11, bool bold = false) {
+  QFont font(QStringLiteral("Tahoma"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixelHeight);
+  font.setBold(bold);
+  return font;
+}
+
+inline const QColor kWhite(255, 255, 255);
+
+}  // namespace lv

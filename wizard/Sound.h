@@ -1,0 +1,26 @@
+// The Sound page (step 2 of 3): the optional WAV file played behind the show.
+#pragma once
+
+#include "Page.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TBannerFrame;
+
+class TSoundFrame : public TPageFrame {
+  Q_OBJECT
+ public:
+  explicit TSoundFrame(QWidget* parent);
+  void ShowPage() override;
+  void BackClick();
+  void NextClick();
+  void ResetPage();
+  void OpenClick();
+
+  TBannerFrame* BannerFrameC;
+  QLabel* Description;
+  QLabel* TLabel;
+  QLineEdit* WavFile;
+  QPushButton* Open;
+};

@@ -1,0 +1,115 @@
+#include "WMain.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPushButton>
+#include <QScreen>
+#include <cstdio>
+
+#include "Compiler.h"
+#include "Finish.h"
+#include "Look.h"
+#include "Name.h"
+#include "Photos.h"
+#include "Shell.h"
+#include "Sound.h"
+#include "UserDirs.h"
+#include "Welcome.h"
+
+TWizardForm* WizardForm = nullptr;
+
+namespace {
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(left, 326, 75, 23);
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
+}  // namespace
+
+TWizardForm::TWizardForm(QWidget* parent) : QWidget(parent) {
+  WizardForm = this;
+  setObjectName(QStringLiteral("WizardForm"));
+  setWindowTitle(QStringLiteral("Lumivane Wizard"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::WindowContextHelpButtonHint);
+  setFixedSize(495, 359);
+  setFont(lv::WizardFont());
+  setWindowIcon(QIcon(QStringLiteral(":/pictures/lvWizard.png")));
+
+  FrameContainer = new QFrame(this);
+  FrameContainer->setObjectName(QStringLiteral("FrameContainer"));
+  FrameContainer->setGeometry(0, 0, 495, 311);
+
+  ClientSep = new QFrame(this);
+  ClientSep->setObjectName(QStringLiteral("ClientSep"));
+  ClientSep->setGeometry(0, 311, 495, 2);
+  ClientSep->setFrameShape(QFrame::HLine);
+  ClientSep->setFrameShadow(QFrame::Sunken);
+
+  PreviewButton = MakeButton(this, "PreviewButton", QStringLiteral("Preview"), 159);
+  PreviewButton->hide();
+  BackButton = MakeButton(this, "BackButton", QStringLiteral("< Back"), 247);
+  NextButton = MakeButton(this, "NextButton", QStringLiteral("Next >"), 322);
+  CancelButton = MakeButton(this, "CancelButton", QStringLiteral("Cancel"), 410);
+
+  // Stacking order from bottom to top: Name, Finish, Photos, Sound, progress, Welcome.
+  NameFrame = new TNameFrame(FrameContainer);
+  FinishFrame = new TFinishFrame(FrameContainer);
+  PhotosFrame = new TPhotosFrame(FrameContainer);
+  SoundFrame = new TSoundFrame(FrameContainer);
+  CompilerFrame = new TCompilerFrame(FrameContainer);
+  WelcomeFrame = new TWelcomeFrame(FrameContainer);
+
+  setTabOrder(CancelButton, NextButton);
+  setTabOrder(NextButton, BackButton);
+  setTabOrder(BackButton, FrameContainer);
+  setTabOrder(FrameContainer, PreviewButton);
+
+  // A binding may replace itself while it runs (a page switch rebinds both buttons), so
+  // each click runs a copy.
+  connect(BackButton, &QPushButton::clicked, this, [this] {
+    if (auto action = backAction_) action();
+  });
+  connect(NextButton, &QPushButton::clicked, this, [this] {
+    if (auto action = nextAction_) action();
+  });
+  connect(CancelButton, &QPushButton::clicked, this, &TWizardForm::CancelButtonClick);
+  connect(PreviewButton, &QPushButton::clicked, this, &TWizardForm::PreviewButtonClick);
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->availableGeometry().center() - rect().center());
+  }
+  FormCreate();
+}
+
+TWizardForm::~TWizardForm() {
+  if (WizardForm == this) WizardForm = nullptr;
+}
+
+void TWizardForm::FormCreate() {
+  PhotosFrame->ResetPage();
+  WelcomeFrame->ShowPage();
+}
+
+void TWizardForm::CancelButtonClick() {
+  // A missing or busy preview file changes nothing: the window closes all the same.
+  std::remove(PreviewFileName().c_str());
+  close();
+}
+
+void TWizardForm::PreviewButtonClick() {
+  if (CompilerFrame->Compile(true)) {
+    lv::platform::ShellExecute(lv::platform::ShellVerb::Open, PreviewFileName());
+  }
+}
+
+std::string TWizardForm::PreviewFileName() const {
+  return lv::platform::PreviewFilePath();
+}
