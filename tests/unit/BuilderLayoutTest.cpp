@@ -1,0 +1,191 @@
+// The show files the builder writes, byte for byte, and what a build shows while it runs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "BuilderSupport.h"
+
+namespace lv {
+namespace {
+
+using fixtures::Bytes;
+using fixtures::ReadFile;
+using testing::BuildFolder;
+using testing::Concat;
+using testing::Pattern;
+using testing::RecordingProgress;
+
+TEST(BuilderLayout, TwoPhotosThreeSlidesNoSound) {
+  BuildFolder folder;
+  const Bytes a = Pattern(1000, 10), b = Pattern(2000, 20);
+  const std::string pa = folder.Add("a.jpg", a), pb = folder.Add("b.jpg", b);
+  const TPOrder slides = {{pa, 60, 0x00E74538}, {pb, 5, 0x00010203}, {pa, 65535, 0x00FFFFFF}};
+  RecordingProgress progress;
+  ShowBuilder builder(progress);
+  ASSERT_FALSE(builder.Compile(slides, folder.Request()));
+
+  const Bytes header = {
+      0x00,                                            // Reserved
+      0x00, 0x00, 0x00, 0x00,                          // SoundSize 0
+      0x01, 0x00,                                      // PhotoHigh 1
+      0xE8, 0x03, 0x00, 0x00, 0xD0, 0x07, 0x00, 0x00,  // sizes 1000, 2000
+      0x02, 0x00,                                      // OrderHigh 2
+      0x00, 0x00, 0x3C, 0x00, 0x38, 0x45, 0xE7, 0x00,  // photo 0, 60 s, 00E74538
+      0x01, 0x00, 0x05, 0x00, 0x03, 0x02, 0x01, 0x00,  // photo 1, 5 s, 00010203
+      0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00,  // photo 0, 65535 s, 00FFFFFF
+  };
+  ASSERT_EQ(header.size(), 41u);
+  const Bytes show = ReadFile(folder.dir / "Show.scr");
+  const std::size_t p = folder.runtime.size();
+  EXPECT_EQ(show.size(), p + 3041);
+  EXPECT_EQ(show, Concat({folder.runtime, header, a, b}));
+
+  EXPECT_EQ(progress.statuses,
+            (std::vector<std::string>{"Initial global variables...", "Packing program code...",
+                                      "Writting wav entry...", "Initial jpg entries...",
+                                      "Writting jpg entries...", "Initial order entries...",
+                                      "Writing order entries...", "Packing a.jpg image data...",
+                                      "Packing b.jpg image data...", "Successfully Compiled."}));
+  EXPECT_EQ(progress.max, p + 3000);
+  EXPECT_EQ(progress.position, progress.max);  // exactly full
+
+  struct stat st {};
+  ASSERT_EQ(::stat((folder.dir / "Show.scr").c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & S_IXUSR);
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"Lumivane.scr", "Show.scr", "a.jpg", "b.jpg"}));
+}
+
+TEST(BuilderLayout, OneSlideWithSound) {
+  BuildFolder folder;
+  const Bytes a = Pattern(1000, 10), sound = Pattern(300, 30);  // any file serves as sound
+  const std::string pa = folder.Add("a.jpg", a), ps = folder.Add("s.wav", sound);
+  RecordingProgress progress;
+  ShowBuilder builder(progress);
+  ASSERT_FALSE(builder.Compile({{pa, 60, 0x00E74538}}, folder.Request("Show.scr", ps)));
+
+  const Bytes header = {
+      0x00,                                            // Reserved
+      0x2C, 0x01, 0x00, 0x00,                          // SoundSize 300
+      0x00, 0x00,                                      // PhotoHigh 0
+      0xE8, 0x03, 0x00, 0x00,                          // size 1000
+      0x00, 0x00,                                      // OrderHigh 0
+      0x00, 0x00, 0x3C, 0x00, 0x38, 0x45, 0xE7, 0x00,  // photo 0, 60 s, 00E74538
+  };
+  EXPECT_EQ(ReadFile(folder.dir / "Show.scr"), Concat({folder.runtime, header, sound, a}));
+  EXPECT_EQ(progress.statuses,
+            (std::vector<std::string>{"Initial global variables...", "Packing program code...",
+                                      "Writting wav entry...", "Initial jpg entries...",
+                                      "Writting jpg entries...", "Initial order entries...",
+                                      "Writing order entries...", "Packing s.wav sound data...",
+                                      "Packing a.jpg image data...", "Successfully Compiled."}));
+  // The sound's size replaces the range's maximum after the runtime was counted.
+  EXPECT_EQ(progress.max, 300u + 1000u);
+  EXPECT_EQ(progress.position, 5000u + 300u + 1000u);
+}
+
+TEST(BuilderLayout, EmptyMissingOrFolderSoundMeansNoSound) {
+  BuildFolder folder;
+  const std::string pa = folder.Add("a.jpg", Pattern(10, 1));
+  const std::string empty = folder.Add("empty.wav", {});
+  std::filesystem::create_directory(folder.dir / "folder.wav");
+  for (const std::string& sound : {std::string(), empty, (folder.dir / "folder.wav").string(),
+                                   (folder.dir / "none.wav").string()}) {
+    RecordingProgress progress;
+    ShowBuilder builder(progress);
+    ASSERT_FALSE(builder.Compile({{pa}}, folder.Request("Show.scr", sound))) << sound;
+    const Bytes show = ReadFile(folder.dir / "Show.scr");
+    EXPECT_EQ(show.size(), 5000u + 21u + 10u) << sound;
+    EXPECT_EQ(show[5001] | show[5002] | show[5003] | show[5004], 0) << sound;
+    EXPECT_EQ(progress.statuses.size(), 9u) << sound;  // no sound text
+  }
+}
+
+TEST(BuilderLayout, PhotoIndexesFollowFirstUse) {
+  RecordingProgress progress;
+  ShowBuilder builder(progress);
+  builder.BuildOrder({{"x", 1, 0x10}, {"y", 2, 0x20}, {"x", 3, 0x30}, {"z", 4, 0x40}});
+  EXPECT_EQ(builder.FPhotos(), (ShowBuilder::TFPhotos{"x", "y", "z"}));
+  EXPECT_EQ(builder.Order(),
+            (show::TOrder{{0, 1, 0x10}, {1, 2, 0x20}, {0, 3, 0x30}, {2, 4, 0x40}}));
+
+  builder.BuildOrder({{"same"}, {"same"}, {"same"}});  // rebuilt anew
+  EXPECT_EQ(builder.FPhotos(), (ShowBuilder::TFPhotos{"same"}));
+  EXPECT_EQ(builder.Order(), (show::TOrder(3, show::OrderEntry{0, kDefaultTime, kDefaultColor})));
+}
+
+TEST(BuilderLayout, PathsAreComparedExactly) {
+  BuildFolder folder;
+  const Bytes a = Pattern(1000, 10);
+  const std::string lower = folder.Add("photo.jpg", a), upper = folder.Add("Photo.JPG", a);
+  const std::string alias = (folder.dir / "." / "photo.jpg").string();  // same file, other path
+  RecordingProgress progress;
+  ShowBuilder builder(progress);
+  ASSERT_FALSE(builder.Compile({{lower}, {upper}, {alias}, {lower}}, folder.Request()));
+  EXPECT_EQ(builder.FPhotos(), (ShowBuilder::TFPhotos{lower, upper, alias}));
+  EXPECT_EQ(ReadFile(folder.dir / "Show.scr").size(), 5000 + show::HeaderSize(3, 4) + 3 * a.size());
+}
+
+TEST(BuilderLayout, TwoBuildsGiveIdenticalBytes) {
+  BuildFolder folder;
+  const std::string pa = folder.Add("a.jpg", Pattern(20000, 3));
+  const std::string ps = folder.Add("s.wav", Pattern(9000, 4));
+  const TPOrder slides = {{pa, 7, 0x00123456}, {pa, 9, 0x00654321}};
+  for (const char* name : {"One.scr", "Two.scr", "Two.scr"}) {
+    RecordingProgress progress;
+    ShowBuilder builder(progress);
+    ASSERT_FALSE(builder.Compile(slides, folder.Request(name, ps)));
+  }
+  EXPECT_EQ(ReadFile(folder.dir / "One.scr"), ReadFile(folder.dir / "Two.scr"));
+}
+
+// Copies size bytes of in to out through CopyData; out is put in place only on success.
+BuildFailure CopyThrough(ShowBuilder& builder, const std::filesystem::path& in,
+                         const std::filesystem::path& out, std::uint64_t size) {
+  SourceFile source;
+  OutputFile output;
+  if (auto error = source.Open(in.string())) return error;
+  if (auto error = output.Create(out.string())) return error;
+  if (auto error = builder.CopyData(source, output, size)) return error;
+  return output.Commit();
+}
+
+// CopyData moves through the source in chunks of 8192 bytes; the first shorter chunk, even
+// an empty one, ends the copy. Each chunk moves the bar and pumps once.
+TEST(BuilderCopyData, ChunksAtTheBufferBoundary) {
+  struct Case {
+    std::size_t size;
+    std::vector<std::uint64_t> positions;
+  };
+  const Case cases[] = {{0, {0}}, {8192, {8192, 8192}}, {8193, {8192, 8193}}};
+  for (const Case& c : cases) {
+    fixtures::TempDir dir;
+    const Bytes data = Pattern(c.size, 5);
+    fixtures::WriteFile(dir / "in", data);
+    RecordingProgress progress;
+    ShowBuilder builder(progress);
+    ASSERT_FALSE(CopyThrough(builder, dir / "in", dir / "out", c.size)) << c.size;
+    EXPECT_EQ(ReadFile(dir / "out"), data) << c.size;
+    EXPECT_EQ(progress.positions, c.positions) << c.size;
+    EXPECT_EQ(progress.pumps, static_cast<int>(c.positions.size())) << c.size;
+  }
+}
+
+// The length recorded in the header rules: a source that has grown is copied up to it, one
+// that has shrunk fails the copy and leaves nothing behind.
+TEST(BuilderCopyData, CopiesExactlyTheRecordedLength) {
+  fixtures::TempDir dir;
+  const Bytes data = Pattern(10000, 6);
+  fixtures::WriteFile(dir / "in", data);
+  RecordingProgress progress;
+  ShowBuilder builder(progress);
+  ASSERT_FALSE(CopyThrough(builder, dir / "in", dir / "out", 9000));
+  EXPECT_EQ(ReadFile(dir / "out"), Bytes(data.begin(), data.begin() + 9000));
+
+  const BuildFailure failure = CopyThrough(builder, dir / "in", dir / "short", 10001);
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->File, (dir / "in").string());
+  EXPECT_FALSE(std::filesystem::exists(dir / "short"));
+}
+
+}  // namespace
+}  // namespace lv

@@ -1,0 +1,75 @@
+// What the builder's tests share: a progress that records what a build shows, and a folder
+// with a stand-in runtime file and photos of known bytes.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Fixtures.h"
+#include "ShowBuilder.h"
+
+namespace lv::testing {
+
+struct RecordingProgress : BuildProgress {
+  std::vector<std::string> statuses;
+  std::vector<std::uint64_t> positions;  // one per chunk
+  std::uint64_t max = 0;
+  std::uint64_t position = 0;
+  int pumps = 0;
+  int cancelAfterPumps = -1;  // -1: never
+  std::function<void(const std::string&)> onStatus;
+
+  void SetStatus(const std::string& text) override {
+    statuses.push_back(text);
+    if (onStatus) onStatus(text);
+  }
+  void SetBarMax(std::uint64_t value) override { max = value; }
+  void SetBarPosition(std::uint64_t value) override {
+    position = value;
+    positions.push_back(value);
+  }
+  void Pump() override { ++pumps; }
+  bool CancelRequested() override { return cancelAfterPumps >= 0 && pumps >= cancelAfterPumps; }
+};
+
+// count bytes that differ from file to file: byte i is (seed + 7 * i) mod 256.
+inline fixtures::Bytes Pattern(std::size_t count, std::uint8_t seed) {
+  fixtures::Bytes bytes(count);
+  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(seed + 7 * i);
+  return bytes;
+}
+
+inline fixtures::Bytes Concat(std::initializer_list<fixtures::Bytes> parts) {
+  fixtures::Bytes all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// A stand-in runtime file of 5000 bytes (any file serves as the runtime's head) and photos.
+struct BuildFolder {
+  fixtures::TempDir dir;
+  fixtures::Bytes runtime = Pattern(5000, 1);
+
+  BuildFolder() { fixtures::WriteFile(dir / "Lumivane.scr", runtime); }
+  std::string Add(const std::string& name, const fixtures::Bytes& bytes) const {
+    fixtures::WriteFile(dir / name, bytes);
+    return (dir / name).string();
+  }
+  BuildRequest Request(const std::string& output = "Show.scr", const std::string& sound = {}) {
+    return BuildRequest{(dir / "Lumivane.scr").string(), sound, (dir / output).string()};
+  }
+  // Names in the folder, sorted.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+}  // namespace lv::testing
