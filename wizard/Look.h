@@ -6,10 +6,12 @@
 
 namespace lv {
 
-// The wizard's face is "Tahoma" where installed; fontconfig substitutes a metric-compatible
-// sans elsewhere. Heights are in pixels, as the layout was designed at 96 dpi.
+// The wizard's face is "Tahoma" where installed, else the narrow Liberation Sans (the
+// layout's fixed label sizes suit it better than a wide default sans). Heights are in
+// pixels, as the layout was designed at 96 dpi.
 inline QFont WizardFont(int pixelHeight = 11, bool bold = false) {
-  QFont font(QStringLiteral("Tahoma"));
+  QFont font;
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelHeight);
   font.setBold(bold);
