@@ -10,14 +10,11 @@
 
 #include "BuilderSupport.h"
 
-namespace lv {
+namespace lv::testing {
 namespace {
 
 using fixtures::Bytes;
 using fixtures::ReadFile;
-using testing::BuildFolder;
-using testing::Pattern;
-using testing::RecordingProgress;
 
 // Lowers the largest file this process may write, with SIGXFSZ ignored so a write past it
 // fails with EFBIG instead of ending the process; restores both on destruction.
@@ -172,4 +169,4 @@ TEST(BuilderFailure, PhotoThatGrowsIsCopiedUpToItsRecordedLength) {
 }
 
 }  // namespace
-}  // namespace lv
+}  // namespace lv::testing

@@ -4,15 +4,11 @@
 
 #include "BuilderSupport.h"
 
-namespace lv {
+namespace lv::testing {
 namespace {
 
 using fixtures::Bytes;
 using fixtures::ReadFile;
-using testing::BuildFolder;
-using testing::Concat;
-using testing::Pattern;
-using testing::RecordingProgress;
 
 TEST(BuilderLayout, TwoPhotosThreeSlidesNoSound) {
   BuildFolder folder;
@@ -188,4 +184,4 @@ TEST(BuilderCopyData, CopiesExactlyTheRecordedLength) {
 }
 
 }  // namespace
-}  // namespace lv
+}  // namespace lv::testing
