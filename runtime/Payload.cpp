@@ -1,0 +1,151 @@
+#include "Payload.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <limits>
+#include <new>
+#include <optional>
+
+#include "Jpeg.h"
+
+namespace lv::runtime {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The show file, open for reading while one operation needs it.
+class ShowFileReader {
+ public:
+  explicit ShowFileReader(const std::string& path)
+      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    struct stat status {};
+    if (fd_ >= 0 && ::fstat(fd_, &status) == 0) size_ = static_cast<std::uint64_t>(status.st_size);
+  }
+  ~ShowFileReader() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ShowFileReader(const ShowFileReader&) = delete;
+  ShowFileReader& operator=(const ShowFileReader&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+
+  // The count bytes at position; nothing when the file ends before them. The count is
+  // checked against the file before anything is allocated.
+  std::optional<Bytes> Read(std::uint64_t position, std::uint64_t count) const {
+    if (fd_ < 0 || position > size_ || count > size_ - position) return std::nullopt;
+    Bytes bytes(static_cast<std::size_t>(count));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done,
+                                static_cast<off_t>(position + done));
+      if (n <= 0) return std::nullopt;
+      done += static_cast<std::size_t>(n);
+    }
+    return bytes;
+  }
+
+ private:
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
+
+bool ReadTables(TShowState& show) {
+  const ShowFileReader file(show.ShowFile);
+  std::uint64_t position = show.PayloadOffset;
+
+  // Reserved, SoundSize, PhotoHigh.
+  constexpr std::uint64_t kFixed =
+      show::kReservedSize + show::kSoundSizeSize + show::kHighIndexSize;
+  const auto fixed = file.Read(position, kFixed);
+  if (!fixed) return false;
+  position += kFixed;
+  const std::uint32_t soundSize = show::GetU32(fixed->data() + show::kReservedSize);
+  const std::size_t photos = show::GetU16(fixed->data() + kFixed - show::kHighIndexSize) + 1u;
+
+  // Every photo's Size, then OrderHigh.
+  const auto sizes = file.Read(position, show::kPhotoSizeSize * photos + show::kHighIndexSize);
+  if (!sizes) return false;
+  position += sizes->size();
+  const std::size_t entries = show::GetU16(sizes->data() + sizes->size() - 2) + 1u;
+
+  // The order entries.
+  const auto order = file.Read(position, show::kOrderEntrySize * entries);
+  if (!order) return false;
+  position += order->size();
+  show::TOrder orderTable(entries);
+  for (std::size_t i = 0; i < entries; ++i)
+    orderTable[i] = show::DecodeOrderEntry(order->data() + show::kOrderEntrySize * i);
+
+  // The sound: a SoundSize beyond the end of the file fails before it is allocated.
+  Bytes sound;
+  if (soundSize != 0) {
+    auto block = file.Read(position, soundSize);
+    if (!block) return false;
+    sound = std::move(*block);
+    position += soundSize;
+  }
+
+  // Photo i starts where photo i - 1 ends; positions in a show file are 32-bit values.
+  show::TPhotos photoTable(photos);
+  for (std::size_t i = 0; i < photos; ++i) {
+    if (position > std::numeric_limits<std::uint32_t>::max()) return false;
+    photoTable[i].Offset = static_cast<std::uint32_t>(position);
+    photoTable[i].Size = show::GetU32(sizes->data() + show::kPhotoSizeSize * i);
+    position += photoTable[i].Size;
+  }
+
+  show.Photos = std::move(photoTable);
+  show.Order = std::move(orderTable);
+  show.SoundData = std::move(sound);
+  show.OrderPos = 0;
+  show.Started = false;
+  return true;
+}
+
+}  // namespace
+
+bool ReadPayload(TShowState& show, SoundOutput& sound) {
+  try {
+    if (!ReadTables(show)) return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (!show.SoundData.empty()) sound.PlayLooped(show.SoundData.data(), show.SoundData.size());
+  return true;
+}
+
+bool LoadPhoto(TShowState& show, std::uint32_t offset, std::uint32_t size) {
+  try {
+    std::optional<Bytes> jpeg = ShowFileReader(show.ShowFile).Read(offset, size);
+    if (!jpeg) return false;
+    TSlideImage image;
+    if (!DecodeJpeg(jpeg->data(), jpeg->size(), show.DisplayDepth <= 8, image)) return false;
+    jpeg.reset();  // the JPEG data are not needed once decoded
+    show.ImageHeader = std::move(image.Header);
+    show.ImageBits = std::move(image.Bits);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool TimerTick(TShowState& show, Screen& screen) {
+  if (show.Started) {
+    show.OrderPos =
+        show.OrderPos + 1u >= show.Order.size() ? 0 : static_cast<std::uint16_t>(show.OrderPos + 1);
+  } else {
+    show.Started = true;
+  }
+  const show::OrderEntry& entry = show.Order[show.OrderPos];
+  if (entry.PhotoIndex >= show.Photos.size()) return false;
+  const show::PhotoRecord& photo = show.Photos[entry.PhotoIndex];
+  if (!LoadPhoto(show, photo.Offset, photo.Size)) return false;
+  screen.PostMessage(Message{MessageKind::Paint});
+  screen.SetTimer(entry.Time == 0 ? kShortestTimerMs : entry.Time * 1000u);
+  return true;
+}
+
+}  // namespace lv::runtime

@@ -1,0 +1,49 @@
+// The data side of the runtime: reading the payload of the running show file, loading one
+// photo into the slide image, and the slide sequencer that the window's timer drives.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Screen.h"
+#include "ShowFile.h"
+
+namespace lv::runtime {
+
+// The shortest timer period: a slide time of 0 seconds waits this long.
+inline constexpr std::uint32_t kShortestTimerMs = 10;
+
+// One instance per running show.
+struct TShowState {
+  // Where the show is read from: the running file and the payload offset built into it.
+  std::string ShowFile;
+  std::uint32_t PayloadOffset = 0;
+  // Bits per pixel of the display, taken once when the program starts.
+  int DisplayDepth = 24;
+
+  show::TPhotos Photos;                   // TPhotos: Offset and Size of every photo
+  show::TOrder Order;                     // TOrder: one entry per slide, as stored
+  std::vector<std::uint8_t> SoundData;    // the WAV image; empty when the show has no sound
+  std::uint16_t OrderPos = 0;             // the current order entry
+  bool Started = false;                   // set by the first tick
+  std::vector<std::uint8_t> ImageHeader;  // the slide image (Dib.h); empty until the first
+  std::vector<std::uint8_t> ImageBits;    // photo has been loaded
+};
+
+// Reads the header and the sound of the payload and starts the sound looping. Fails when the
+// file cannot be opened, ends before a field or block it declares, or memory runs out; sizes
+// are checked against the file before anything is allocated for them.
+bool ReadPayload(TShowState& show, SoundOutput& sound);
+
+// Decodes the photo whose JPEG data are the size bytes at offset of the show file and makes
+// it the slide image. Fails when the file ends before offset + size, the decoder rejects the
+// data or memory runs out; the previous slide image then stays.
+bool LoadPhoto(TShowState& show, std::uint32_t offset, std::uint32_t size);
+
+// One tick of the show: the first tick shows entry 0, each later one the next entry, after
+// the last entry entry 0 again. Loads the entry's photo, posts a paint and sets timer 0 to the
+// entry's time. False when the photo cannot be loaded or the entry names no photo.
+bool TimerTick(TShowState& show, Screen& screen);
+
+}  // namespace lv::runtime

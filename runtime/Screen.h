@@ -1,0 +1,83 @@
+// The screen layer the runtime's window procedure is written against: one full-screen window
+// with its message queue, timer 0, the pointer, painting, and looped sound. The SDL2 layer
+// implements it for the real program; unit tests drive the procedure with a fake.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace lv::runtime {
+
+// The window procedure's message vocabulary. Input messages come from the user; the others
+// are posted by the runtime itself (or by the layer for the system's own requests) and are
+// delivered in the order in which they were posted.
+enum class MessageKind {
+  Create,      // the window is being created (sent, never posted)
+  Paint,       // draw the whole screen
+  Timer,       // timer 0 has elapsed, or the first tick was posted
+  MouseMove,   // the pointer moved to (X, Y), in window coordinates
+  KeyDown,     // a key that is not a system key (no Alt held, not F10)
+  ButtonDown,  // the left, right or middle mouse button
+  Destroy,     // close the show
+  Quit,        // leave the message loop
+};
+
+struct Message {
+  MessageKind Kind = MessageKind::Paint;
+  int X = 0;
+  int Y = 0;
+};
+
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+};
+
+struct TScreenSize {
+  int Width = 0;
+  int Height = 0;
+};
+
+class Screen {
+ public:
+  virtual ~Screen() = default;
+
+  // Makes the full-screen, always-on-top window, not yet visible; false when there is none.
+  virtual bool CreateWindow() = 0;
+  // Shows the window on the background colour RGB(16, 39, 154) and hides the pointer.
+  virtual void ShowWindow() = 0;
+  // Waits for the next message of the window; false when none can be retrieved.
+  virtual bool GetMessage(Message& message) = 0;
+  virtual void PostMessage(const Message& message) = 0;
+
+  // Starts timer 0 with the given period, replacing a running one.
+  virtual void SetTimer(std::uint32_t milliseconds) = 0;
+  virtual void KillTimer() = 0;
+
+  // Pointer position in screen coordinates.
+  virtual TPoint CursorPos() = 0;
+  virtual TScreenSize ScreenSize() = 0;
+  // Bits per pixel of the display.
+  virtual int DisplayDepth() = 0;
+
+  // Painting: fill a rectangle with a COLORREF (0x00BBGGRR), draw a device-independent bitmap
+  // (Dib.h) at 1:1 with its top-left corner at (left, top), cut off at the screen's edges;
+  // EndPaint puts what was drawn on the screen.
+  virtual void FillRect(int left, int top, int width, int height, std::uint32_t colorref) = 0;
+  virtual bool DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left,
+                          int top) = 0;
+  virtual void EndPaint() = 0;
+};
+
+// Looped playback of a WAV file image held in memory.
+class SoundOutput {
+ public:
+  virtual ~SoundOutput() = default;
+  // Starts playing the image in an endless loop in the background; a sound that cannot be
+  // played leaves the show silent. The image must stay unchanged until Stop.
+  virtual void PlayLooped(const std::uint8_t* wav, std::size_t size) = 0;
+  // Stops the playback, if any; afterwards nothing reads the image any more.
+  virtual void Stop() = 0;
+};
+
+}  // namespace lv::runtime

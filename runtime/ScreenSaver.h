@@ -1,0 +1,39 @@
+// The runtime's one window: its procedure, its painting and its message loop, written
+// against the screen layer (Screen.h).
+#pragma once
+
+#include "Payload.h"
+#include "Screen.h"
+
+namespace lv::runtime {
+
+// The background the window shows before the first slide: RGB(16, 39, 154) as a COLORREF.
+inline constexpr std::uint32_t kBackgroundColor = 0x009A2710;
+// How far the pointer may move from where it was at start, in each direction, without
+// ending the show.
+inline constexpr int kPointerTolerance = 2;
+
+struct TScreenSaver {
+  Screen& Window;
+  SoundOutput& Sound;
+  TShowState Show;
+  TPoint StartCursorPos;  // where the pointer was when the window was created
+};
+
+// Where a side of length `length` starts when centred on a screen side of length `screen`:
+// (screen - length) / 2, a half going to the even neighbour.
+int CentredStart(int screen, int length);
+
+// Handles one message. False when the program must end at once (the payload or a photo
+// cannot be read, painting failed).
+bool ScreenSaverWndProc(TScreenSaver& saver, const Message& message);
+
+// Draws the whole screen: the current entry's colour, then the slide image at 1:1, centred.
+// Draws nothing before the first slide has been loaded.
+bool PaintSlide(TScreenSaver& saver);
+
+// Creates the window (reading the payload on its creation), shows it, hides the pointer and
+// runs the message loop until the quit message or a failure. Returns the quit value, 0.
+int RunScreenSaver(TScreenSaver& saver);
+
+}  // namespace lv::runtime

@@ -1,0 +1,232 @@
+#include "SdlScreen.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+#include "Dib.h"
+#include "ScreenSaver.h"
+
+namespace lv::runtime {
+
+namespace {
+
+constexpr const char* kWindowTitle = "Corvantis Lumivane ScreenSaver";
+
+// The SDL event type that carries this program's messages: user.code is the MessageKind,
+// user.data1 the timer generation for ticks of timer 0 (0 for posted messages).
+std::atomic<Uint32> messageEvent{0};
+// Bumped whenever timer 0 is set or killed, so a tick of a replaced timer is dropped.
+std::atomic<std::uintptr_t> timerGeneration{0};
+
+bool Push(MessageKind kind, std::uintptr_t generation) {
+  const Uint32 type = messageEvent.load();
+  if (type == 0) return false;
+  SDL_Event event{};
+  event.type = type;
+  event.user.code = static_cast<Sint32>(kind);
+  event.user.data1 = reinterpret_cast<void*>(generation);
+  return SDL_PushEvent(&event) == 1;
+}
+
+// Runs on SDL's timer thread: it only queues the tick; the work happens on the main thread.
+Uint32 OnTimer(Uint32, void* generation) {
+  Push(MessageKind::Timer, reinterpret_cast<std::uintptr_t>(generation));
+  return 0;
+}
+
+// Keys that reach a window as system keys (Alt held, F10) do not end the show; Alt+F4 closes
+// the window as the system's default handling would.
+bool IsSystemKey(const SDL_KeyboardEvent& key) {
+  return (key.keysym.mod & KMOD_ALT) != 0 || key.keysym.sym == SDLK_F10 ||
+         key.keysym.sym == SDLK_LALT || key.keysym.sym == SDLK_RALT;
+}
+
+Uint32 MapColorref(const SDL_PixelFormat* format, std::uint32_t colorref) {
+  return SDL_MapRGB(format, colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+}
+
+}  // namespace
+
+SdlScreen::SdlScreen() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
+  if (started_ && messageEvent.load() == 0) {
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type != static_cast<Uint32>(-1)) messageEvent = type;
+  }
+  started_ = started_ && messageEvent.load() != 0;
+}
+
+SdlScreen::~SdlScreen() {
+  KillTimer();
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (started_) SDL_Quit();
+}
+
+void SdlScreen::PostDestroyFromAnyThread() {
+  Push(MessageKind::Destroy, 0);
+}
+
+bool SdlScreen::CreateWindow() {
+  const TScreenSize size = ScreenSize();
+  if (!started_ || size.Width <= 0 || size.Height <= 0) return false;
+  // Created at the desktop's size: a full-screen window of size 0 x 0 stays 1 x 1 on an X
+  // server without a window manager.
+  window_ = SDL_CreateWindow(kWindowTitle, 0, 0, size.Width, size.Height,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                 SDL_WINDOW_FULLSCREEN_DESKTOP);
+  return window_ != nullptr;
+}
+
+void SdlScreen::ShowWindow() {
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  const TScreenSize size = ScreenSize();
+  FillRect(0, 0, size.Width, size.Height, kBackgroundColor);
+  EndPaint();
+  SDL_ShowCursor(SDL_DISABLE);
+}
+
+bool SdlScreen::GetMessage(Message& message) {
+  SDL_Event event;
+  while (SDL_WaitEvent(&event) == 1) {
+    if (Translate(&event, message)) return true;
+  }
+  return false;
+}
+
+bool SdlScreen::Translate(const void* raw, Message& message) const {
+  const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
+  if (event.type == messageEvent.load()) {
+    const auto generation = reinterpret_cast<std::uintptr_t>(event.user.data1);
+    if (generation != 0 && generation != timerGeneration.load()) return false;
+    message = Message{static_cast<MessageKind>(event.user.code)};
+    return true;
+  }
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+      message = Message{MessageKind::MouseMove, event.motion.x, event.motion.y};
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+      message = Message{MessageKind::ButtonDown};
+      return event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT ||
+             event.button.button == SDL_BUTTON_MIDDLE;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT) != 0) {
+        message = Message{MessageKind::Destroy};
+        return true;
+      }
+      message = Message{MessageKind::KeyDown};
+      return !IsSystemKey(event.key);
+    case SDL_QUIT:
+      message = Message{MessageKind::Destroy};
+      return true;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        message = Message{MessageKind::Destroy};
+        return true;
+      }
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        // The window keeps what was last painted; the paint then redraws the slide.
+        SDL_UpdateWindowSurface(window_);
+        message = Message{MessageKind::Paint};
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void SdlScreen::PostMessage(const Message& message) {
+  Push(message.Kind, 0);
+}
+
+void SdlScreen::SetTimer(std::uint32_t milliseconds) {
+  KillTimer();
+  timer_ = SDL_AddTimer(milliseconds, OnTimer, reinterpret_cast<void*>(timerGeneration.load()));
+}
+
+void SdlScreen::KillTimer() {
+  if (timer_ != 0) SDL_RemoveTimer(timer_);
+  timer_ = 0;
+  ++timerGeneration;
+}
+
+TPoint SdlScreen::CursorPos() {
+  TPoint point;
+  SDL_GetGlobalMouseState(&point.X, &point.Y);
+  return point;
+}
+
+TScreenSize SdlScreen::ScreenSize() {
+  SDL_DisplayMode mode{};
+  if (!started_ || SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
+  return TScreenSize{mode.w, mode.h};
+}
+
+int SdlScreen::DisplayDepth() {
+  SDL_DisplayMode mode{};
+  if (!started_ || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 24;
+  return static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+}
+
+void SdlScreen::FillRect(int left, int top, int width, int height, std::uint32_t colorref) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  const SDL_Rect rect{left, top, width, height};
+  SDL_FillRect(surface, &rect, MapColorref(surface->format, colorref));
+}
+
+bool SdlScreen::DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left,
+                           int top) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (target == nullptr) return false;
+  const dib::TDibInfo info = dib::ReadInfoHeader(header);
+  if (info.Width <= 0 || info.Height <= 0 || (info.BitCount != 24 && info.BitCount != 8))
+    return false;
+  // Only the rows that land on the screen are wrapped and copied.
+  const int firstRow = std::max(0, top);
+  const int endRow = std::min(target->h, top + info.Height);
+  if (firstRow >= endRow) return true;
+  const std::size_t stride = dib::RowStride(static_cast<std::size_t>(info.Width), info.BitCount);
+  // Screen row y shows bitmap row (top + height - 1 - y) counted from the bottom; the rows of
+  // the visible band lie back to back, the lowest screen row first in memory.
+  const std::size_t lowest = static_cast<std::size_t>(top + info.Height - endRow);
+  const int bandRows = endRow - firstRow;
+  SDL_Surface* band = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(bits + lowest * stride), info.Width, bandRows, info.BitCount,
+      static_cast<int>(stride),
+      info.BitCount == 24 ? SDL_PIXELFORMAT_BGR24 : SDL_PIXELFORMAT_INDEX8);
+  if (band == nullptr) return false;
+  bool drawn = true;
+  if (info.BitCount == 8) {
+    const std::uint8_t* table = header + dib::kInfoHeaderSize;
+    const int colours = static_cast<int>(std::min<std::uint32_t>(info.ColorsUsed, 256));
+    std::vector<SDL_Color> palette(static_cast<std::size_t>(colours));
+    for (int i = 0; i < colours; ++i) {
+      const std::uint8_t* quad = table + dib::kRgbQuadSize * i;
+      palette[i] = SDL_Color{quad[2], quad[1], quad[0], 255};
+    }
+    drawn = colours == 0 ||
+            SDL_SetPaletteColors(band->format->palette, palette.data(), 0, colours) == 0;
+  }
+  for (int row = 0; drawn && row < bandRows; ++row) {
+    SDL_Rect source{0, bandRows - 1 - row, info.Width, 1};
+    SDL_Rect destination{left, firstRow + row, info.Width, 1};
+    drawn = SDL_BlitSurface(band, &source, target, &destination) == 0;
+  }
+  SDL_FreeSurface(band);
+  return drawn;
+}
+
+void SdlScreen::EndPaint() {
+  SDL_UpdateWindowSurface(window_);
+}
+
+}  // namespace lv::runtime

@@ -1,0 +1,45 @@
+// The screen layer on SDL2: a borderless, always-on-top window covering the primary display,
+// painted in software at 1:1; posted messages, timer ticks and the system's repaint requests
+// travel as SDL user events, in order, with the user's input.
+#pragma once
+
+#include <cstdint>
+
+#include "Screen.h"
+
+struct SDL_Window;
+
+namespace lv::runtime {
+
+class SdlScreen final : public Screen {
+ public:
+  SdlScreen();  // starts SDL's video and timer parts
+  ~SdlScreen() override;
+  SdlScreen(const SdlScreen&) = delete;
+  SdlScreen& operator=(const SdlScreen&) = delete;
+
+  // Posts a close request to the running show; safe from any thread.
+  static void PostDestroyFromAnyThread();
+
+  bool CreateWindow() override;
+  void ShowWindow() override;
+  bool GetMessage(Message& message) override;
+  void PostMessage(const Message& message) override;
+  void SetTimer(std::uint32_t milliseconds) override;
+  void KillTimer() override;
+  TPoint CursorPos() override;
+  TScreenSize ScreenSize() override;
+  int DisplayDepth() override;
+  void FillRect(int left, int top, int width, int height, std::uint32_t colorref) override;
+  bool DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left, int top) override;
+  void EndPaint() override;
+
+ private:
+  bool Translate(const void* event, Message& message) const;
+
+  bool started_ = false;
+  SDL_Window* window_ = nullptr;
+  int timer_ = 0;
+};
+
+}  // namespace lv::runtime
