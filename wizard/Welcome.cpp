@@ -1,12 +1,49 @@
 #include "Welcome.h"
 
+#include <QPixmap>
 #include <QPushButton>
 
+#include "About.h"
+#include "Labels.h"
+#include "Look.h"
 #include "Photos.h"
 #include "WMain.h"
 
-TWelcomeFrame::TWelcomeFrame(QWidget* parent)
-    : TPageFrame(parent, QStringLiteral("WelcomeFrame")) {}
+TWelcomeFrame::TWelcomeFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("WelcomeFrame")) {
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, lv::kWhite);
+  setPalette(pal);
+
+  Lumivane = lv::AddLabel(this, "Lumivane", QStringLiteral("Lumivane Wizard"), {177, 8, 236, 27},
+                          true, lv::HeadingFont(19, true), QColor(0, 0, 170));
+  Version = lv::AddLabel(this, "Version", lv::kVersionCaption, {177, 32, 85, 11}, true,
+                         lv::WizardFont(9), QColor(192, 192, 192));
+  NextLabel = lv::AddLabel(this, "NextLabel", QStringLiteral("Click 'Next' to continue."),
+                           {177, 284, 112, 13}, true);
+
+  WelcomeImage = new QLabel(this);
+  WelcomeImage->setObjectName(QStringLiteral("WelcomeImage"));
+  WelcomeImage->setGeometry(0, 0, 163, 311);
+  WelcomeImage->setAlignment(Qt::AlignCenter);
+  WelcomeImage->setPixmap(QPixmap(QStringLiteral(":/pictures/Welcome.jpg")));
+
+  // "This wizard will guide ... creating a" / [Lumivane] / "screen saver for Windows." read
+  // as one sentence over two lines, the product name being the link to the about box.
+  About = new TLinkLabel(this, "About", QStringLiteral("Lumivane"), {177, 68});
+  connect(About, &TLinkLabel::clicked, this, &TWelcomeFrame::AboutClick);
+  Label1 = lv::AddLabel(this, "Label1",
+                        QStringLiteral("This wizard will guide through the the process of "
+                                       "creating a"),
+                        {177, 55, 282, 13}, true);
+  Label1->setWordWrap(true);
+  Label2 = lv::AddLabel(this, "Label2", QStringLiteral("screen saver for Windows."),
+                        {245, 68, 129, 13}, true);
+
+  Tellf = new TLinkLabel(this, "Tellf", QStringLiteral("Tell a friend"), {415, 284},
+                         QColor(255, 134, 12), true);
+  connect(Tellf, &TLinkLabel::clicked, this, &TWelcomeFrame::TellfClick);
+}
 
 void TWelcomeFrame::ShowPage() {
   show();
@@ -21,4 +58,12 @@ void TWelcomeFrame::ShowPage() {
 void TWelcomeFrame::NextClick() {
   HidePage();
   WizardForm->PhotosFrame->ShowPage();
+}
+
+void TWelcomeFrame::AboutClick() {
+  AboutForm->show();
+}
+
+void TWelcomeFrame::TellfClick() {
+  lv::OpenLinkFile("Tellf.url");
 }

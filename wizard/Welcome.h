@@ -1,7 +1,11 @@
-// The Welcome page: the first page at start and after New.
+// The Welcome page: the first page at start and after New. The product name opens the
+// about box; "Tell a friend" opens its link file.
 #pragma once
 
 #include "Page.h"
+
+class QLabel;
+class TLinkLabel;
 
 class TWelcomeFrame : public TPageFrame {
   Q_OBJECT
@@ -9,4 +13,15 @@ class TWelcomeFrame : public TPageFrame {
   explicit TWelcomeFrame(QWidget* parent);
   void ShowPage() override;
   void NextClick();
+  void AboutClick();
+  void TellfClick();
+
+  QLabel* Lumivane;
+  QLabel* Version;
+  QLabel* NextLabel;
+  QLabel* WelcomeImage;
+  TLinkLabel* About;
+  QLabel* Label1;
+  QLabel* Label2;
+  TLinkLabel* Tellf;
 };

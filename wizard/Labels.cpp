@@ -1,0 +1,73 @@
+#include "Labels.h"
+
+#include <QMouseEvent>
+
+#include "Look.h"
+#include "SelfPath.h"
+#include "Shell.h"
+
+namespace lv {
+namespace {
+
+void SetColor(QLabel* label, const QColor& color) {
+  if (!color.isValid()) return;
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, color);
+  label->setPalette(pal);
+}
+
+}  // namespace
+
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const QRect& box,
+                 bool fixed, const std::optional<QFont>& font, const QColor& color) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (font) label->setFont(*font);
+  SetColor(label, color);
+  if (fixed) {
+    label->setGeometry(box);
+  } else {
+    label->move(box.topLeft());
+    label->adjustSize();
+  }
+  return label;
+}
+
+QFont HeadingFont(int pixelHeight, bool black) {
+  QFont font;
+  font.setFamilies({black ? QStringLiteral("Arial Black") : QStringLiteral("Arial"),
+                    QStringLiteral("Liberation Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixelHeight);
+  font.setWeight(black ? QFont::Black : QFont::Bold);
+  return font;
+}
+
+void OpenLinkFile(const char* name) {
+  platform::ShellExecute(platform::ShellVerb::Open, name, platform::InstallFolder());
+}
+
+}  // namespace lv
+
+TLinkLabel::TLinkLabel(QWidget* parent, const char* name, const QString& caption, const QPoint& at,
+                       const QColor& color, bool bold)
+    : QLabel(caption, parent) {
+  setObjectName(QString::fromLatin1(name));
+  setTextFormat(Qt::PlainText);
+  QFont font = lv::WizardFont(11, bold);
+  font.setUnderline(true);
+  setFont(font);
+  lv::SetColor(this, color);
+  setCursor(Qt::PointingHandCursor);
+  move(at);
+  adjustSize();
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    emit clicked();
+  }
+}

@@ -1,0 +1,42 @@
+// The labels of the Welcome page and the about box: plain labels placed as designed, link
+// labels, and the link files they open from the install folder.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QRect>
+#include <optional>
+
+namespace lv {
+
+inline const QColor kLinkColor(94, 142, 193);
+
+// A plain-text label named `name` at box's top-left, in its parent's font unless one is
+// given, and in `color` when that is valid. A fixed label keeps box's size; otherwise it sizes
+// itself to its text.
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const QRect& box,
+                 bool fixed, const std::optional<QFont>& font = {}, const QColor& color = {});
+// The bold "Arial" of the product titles ("Arial Black" when black), falling back to the
+// metric-compatible Liberation Sans.
+QFont HeadingFont(int pixelHeight, bool black);
+
+// Opens a file of the install folder, given by its bare name, with the shell's "open", the
+// install folder being the working directory: a link works whatever the current directory.
+void OpenLinkFile(const char* name);
+
+}  // namespace lv
+
+// A label that reads as a link: underlined, in its colour, with the hand cursor; a click on
+// it emits clicked(). It sizes itself to its text.
+class TLinkLabel : public QLabel {
+  Q_OBJECT
+ public:
+  TLinkLabel(QWidget* parent, const char* name, const QString& caption, const QPoint& at,
+             const QColor& color = lv::kLinkColor, bool bold = false);
+
+ signals:
+  void clicked();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
