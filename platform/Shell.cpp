@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -43,7 +44,9 @@ void Open(const std::string& path, const std::string& workdir) {
                                    ? (workdir.back() == '/' ? workdir : workdir + "/") + path
                                    : path;
   if (Lower(ExtensionPart(resolved)) == ".url") {
-    if (const auto target = UrlFileTarget(ReadSmallFile(resolved))) {
+    std::error_code error;
+    const std::string folder = FolderPart(std::filesystem::absolute(resolved, error).string());
+    if (const auto target = UrlFileTarget(ReadSmallFile(resolved), folder)) {
       SpawnDetached({"xdg-open", *target}, workdir);
     }
     return;
@@ -53,6 +56,43 @@ void Open(const std::string& path, const std::string& workdir) {
     return;
   }
   SpawnDetached({"xdg-open", resolved}, workdir);
+}
+
+// The local path of a file:// URL ("file:///p" or "file://localhost/p"), percent-decoded,
+// without its query and fragment; nothing for another host or a bad or NUL escape.
+std::optional<std::string> FileUrlPath(const std::string& url) {
+  std::string rest = url.substr(std::string("file://").size());
+  if (Lower(rest).rfind("localhost/", 0) == 0) rest.erase(0, std::string("localhost").size());
+  if (rest.empty() || rest.front() != '/') return std::nullopt;
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  std::string path;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] != '%') {
+      path += rest[i];
+      continue;
+    }
+    if (i + 2 >= rest.size() || !std::isxdigit(static_cast<unsigned char>(rest[i + 1])) ||
+        !std::isxdigit(static_cast<unsigned char>(rest[i + 2]))) {
+      return std::nullopt;
+    }
+    const char decoded = static_cast<char>(std::stoi(rest.substr(i + 1, 2), nullptr, 16));
+    if (decoded == '\0') return std::nullopt;
+    path += decoded;
+    i += 2;
+  }
+  return path;
+}
+
+// True when path names something strictly inside folder once both are made canonical, so
+// neither ".." nor a symbolic link leads out of it.
+bool LiesInside(const std::string& path, const std::string& folder) {
+  std::error_code error;
+  const auto canonicalFolder = std::filesystem::weakly_canonical(folder, error);
+  if (error) return false;
+  const auto canonicalPath = std::filesystem::weakly_canonical(path, error);
+  if (error) return false;
+  const auto relative = canonicalPath.lexically_relative(canonicalFolder);
+  return !relative.empty() && *relative.begin() != ".." && relative != ".";
 }
 
 }  // namespace
@@ -76,7 +116,8 @@ void ShellExecute(ShellVerb verb, const std::string& path, const std::string& wo
   }
 }
 
-std::optional<std::string> UrlFileTarget(const std::string& fileContent) {
+std::optional<std::string> UrlFileTarget(const std::string& fileContent,
+                                         const std::string& linkFolder) {
   std::istringstream lines(fileContent);
   std::string line;
   while (std::getline(lines, line)) {
@@ -86,6 +127,10 @@ std::optional<std::string> UrlFileTarget(const std::string& fileContent) {
     const std::string lower = Lower(url);
     for (const char* scheme : {"http://", "https://", "mailto:"}) {
       if (lower.rfind(scheme, 0) == 0) return url;
+    }
+    if (lower.rfind("file://", 0) == 0 && !linkFolder.empty()) {
+      const auto path = FileUrlPath(url);
+      if (path && LiesInside(*path, linkFolder)) return url;
     }
     return std::nullopt;
   }

@@ -2,8 +2,9 @@
 //
 // "open":    an executable file (a show, say) is started directly as a new detached process
 //            from an argument vector, never through a shell; a .url link file has its URL=
-//            line handed to xdg-open when its scheme is http, https or mailto; any other
-//            file is handed to xdg-open.
+//            line handed to xdg-open when its scheme is http, https or mailto, or when it
+//            is a file:// URL of a file in the link file's own folder (the product's help
+//            pages); any other file is handed to xdg-open.
 // "install": makes a show file the user's screen saver where the desktop has a screen-saver
 //            daemon that runs external programs.
 // Results are not reported: like a shell call, the caller does not look at them.
@@ -26,9 +27,12 @@ using ShellHandler =
     std::function<void(ShellVerb verb, const std::string& path, const std::string& workdir)>;
 void SetShellHandler(ShellHandler handler);
 
-// The target of a .url link file's "URL=" line, when its scheme is http, https or mailto;
-// nothing for any other scheme or a file without such a line.
-std::optional<std::string> UrlFileTarget(const std::string& fileContent);
+// The target of a .url link file's "URL=" line, when its scheme is http, https or mailto, or
+// when it is a file:// URL naming a file inside linkFolder, the folder the link file sits in
+// (after symbolic links are resolved; never with an empty linkFolder). Nothing for any other
+// target or a file without such a line.
+std::optional<std::string> UrlFileTarget(const std::string& fileContent,
+                                         const std::string& linkFolder = {});
 
 // Starts argv[0] with argv as a detached process (its own session, not our child), in
 // workdir when not empty. Returns false when the process could not be created.
