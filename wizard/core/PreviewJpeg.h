@@ -1,0 +1,45 @@
+// The Photos page's preview decoder: reads a JPEG file's header, then decodes it with
+// libjpeg's DCT scaling at the smallest scale that is not below the size the preview needs,
+// so a large photo costs a fraction of a full decode. GUI-free; the page scales the result
+// smoothly to the fitted size.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lv {
+
+// Decoded pixels, rows top-down, four bytes a pixel: blue, green, red, 0xFF (the byte order
+// of a 32-bit 0xFFRRGGBB pixel on a little-endian machine).
+struct TPreviewPixels {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Bytes;
+};
+
+struct TPreviewJpegState;
+
+class TPreviewJpeg {
+ public:
+  TPreviewJpeg();
+  ~TPreviewJpeg();
+  TPreviewJpeg(const TPreviewJpeg&) = delete;
+  TPreviewJpeg& operator=(const TPreviewJpeg&) = delete;
+
+  // Reads the file and its header. On failure, the file system's or libjpeg's message.
+  std::optional<std::string> LoadFromFile(const std::string& path);
+  // The photo's size, once loaded.
+  int Width() const;
+  int Height() const;
+  // Decodes the loaded photo at the smallest DCT scale (1/8 to 8/8) whose size is at least
+  // minWidth x minHeight. On failure, libjpeg's message; pixels is then empty.
+  std::optional<std::string> Decode(int minWidth, int minHeight, TPreviewPixels& pixels);
+
+ private:
+  std::unique_ptr<TPreviewJpegState> state_;
+};
+
+}  // namespace lv
