@@ -1,0 +1,12 @@
+// Uninstall: asks once whether to remove Lumivane and, on Yes, deletes the product's menu
+// entries and its files beside this program. Always ends with exit code 0.
+#include <QApplication>
+
+#include "Confirm.h"
+#include "SelfPath.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  lv::uninstall::Uninstall(lv::uninstall::AskConfirmation(), lv::platform::OwnExecutablePath());
+  return 0;
+}
