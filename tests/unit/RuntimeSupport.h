@@ -1,0 +1,152 @@
+// What the runtime's unit tests share: a fake screen layer and sound that record what the
+// window procedure asks of them, and show files crafted byte by byte.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Dib.h"
+#include "Fixtures.h"
+#include "ScreenSaver.h"
+#include "ShowFile.h"
+
+namespace lv::testing {
+
+using fixtures::Bytes;
+
+struct FakeScreen : runtime::Screen {
+  struct Fill {
+    int left, top, width, height;
+    std::uint32_t colorref;
+  };
+  struct Draw {
+    int left, top, width, height, bitCount;
+  };
+
+  bool canCreate = true;
+  bool shown = false;
+  runtime::TPoint cursor{100, 100};
+  runtime::TScreenSize size{1024, 768};
+  int depth = 24;
+  std::deque<runtime::Message> queue;  // posted messages, delivered first
+  std::deque<runtime::Message> input;  // the user's input, delivered when nothing is posted
+  std::vector<runtime::Message> posted;
+  std::optional<std::uint32_t> timer;  // the running timer's period
+  std::vector<std::uint32_t> timerPeriods;
+  std::vector<Fill> fills;
+  std::vector<Draw> draws;
+  int paints = 0;
+
+  bool CreateWindow() override { return canCreate; }
+  void ShowWindow() override { shown = true; }
+  bool GetMessage(runtime::Message& message) override {
+    std::deque<runtime::Message>& from = queue.empty() ? input : queue;
+    if (from.empty()) return false;
+    message = from.front();
+    from.pop_front();
+    return true;
+  }
+  void PostMessage(const runtime::Message& message) override {
+    posted.push_back(message);
+    queue.push_back(message);
+  }
+  void SetTimer(std::uint32_t milliseconds) override {
+    timer = milliseconds;
+    timerPeriods.push_back(milliseconds);
+  }
+  void KillTimer() override { timer.reset(); }
+  // Queues the tick of the running timer.
+  void ElapseTimer() {
+    if (timer) queue.push_back(runtime::Message{runtime::MessageKind::Timer});
+  }
+  runtime::TPoint CursorPos() override { return cursor; }
+  runtime::TScreenSize ScreenSize() override { return size; }
+  int DisplayDepth() override { return depth; }
+  void FillRect(int left, int top, int width, int height, std::uint32_t colorref) override {
+    fills.push_back(Fill{left, top, width, height, colorref});
+  }
+  bool DrawBitmap(const std::uint8_t* header, const std::uint8_t*, int left, int top) override {
+    const auto info = runtime::dib::ReadInfoHeader(header);
+    draws.push_back(Draw{left, top, info.Width, info.Height, info.BitCount});
+    return true;
+  }
+  void EndPaint() override { ++paints; }
+
+  int Count(runtime::MessageKind kind) const {
+    int n = 0;
+    for (const auto& message : posted) n += message.Kind == kind;
+    return n;
+  }
+};
+
+struct FakeSound : runtime::SoundOutput {
+  Bytes playing;  // a copy of the image while it plays
+  int plays = 0;
+  int stops = 0;
+  void PlayLooped(const std::uint8_t* wav, std::size_t size) override {
+    playing.assign(wav, wav + size);
+    ++plays;
+  }
+  void Stop() override {
+    playing.clear();
+    ++stops;
+  }
+};
+
+// The bytes of a payload as a builder writes it.
+inline Bytes Payload(const show::TOrder& order, const std::vector<Bytes>& photos,
+                     const Bytes& sound = {}) {
+  Bytes out(show::HeaderSize(photos.size(), order.size()));
+  std::uint8_t* at = out.data();
+  *at = show::kReservedValue;
+  show::PutU32(at + 1, static_cast<std::uint32_t>(sound.size()));
+  show::PutU16(at + 5, static_cast<std::uint16_t>(photos.size() - 1));
+  at += 7;
+  for (const auto& photo : photos) {
+    show::PutU32(at, static_cast<std::uint32_t>(photo.size()));
+    at += 4;
+  }
+  show::PutU16(at, static_cast<std::uint16_t>(order.size() - 1));
+  at += 2;
+  for (const auto& entry : order) {
+    show::EncodeOrderEntry(entry, at);
+    at += 8;
+  }
+  out.insert(out.end(), sound.begin(), sound.end());
+  for (const auto& photo : photos) out.insert(out.end(), photo.begin(), photo.end());
+  return out;
+}
+
+// A show file in a temporary folder: a stand-in head of headSize bytes, then the payload.
+struct CraftedShow {
+  fixtures::TempDir dir;
+  std::string path = (dir / "Show.scr").string();
+  std::uint32_t payloadOffset = 0;
+
+  CraftedShow(const Bytes& payload, std::uint32_t headSize = 300) : payloadOffset(headSize) {
+    Bytes file(headSize, 0x7F);
+    file.insert(file.end(), payload.begin(), payload.end());
+    fixtures::WriteFile(path, file);
+  }
+  runtime::TShowState State() const {
+    runtime::TShowState show;
+    show.ShowFile = path;
+    show.PayloadOffset = payloadOffset;
+    return show;
+  }
+};
+
+// Delivers posted messages, then the fake input, until the quit message or a failure.
+// Returns false when the window procedure asked the program to end at once.
+inline bool Pump(runtime::TScreenSaver& saver, FakeScreen& screen) {
+  runtime::Message message;
+  while (screen.GetMessage(message) && message.Kind != runtime::MessageKind::Quit) {
+    if (!runtime::ScreenSaverWndProc(saver, message)) return false;
+  }
+  return true;
+}
+
+}  // namespace lv::testing
