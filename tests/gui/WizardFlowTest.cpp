@@ -1,0 +1,198 @@
+// The Welcome page, the about box and its links, and the Name page's rules through the UI.
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <filesystem>
+#include <vector>
+
+#include "About.h"
+#include "Dialogs.h"
+#include "Fixtures.h"
+#include "Labels.h"
+#include "Name.h"
+#include "SelfPath.h"
+#include "Shell.h"
+#include "WMain.h"
+#include "Welcome.h"
+
+namespace {
+
+struct ShellCall {
+  lv::platform::ShellVerb verb;
+  std::string path;
+  std::string workdir;
+};
+
+}  // namespace
+
+class WizardFlowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    wizard = new TWizardForm;
+    about = new TAboutForm;
+    wizard->show();
+    calls.clear();
+    lv::platform::SetShellHandler(
+        [this](lv::platform::ShellVerb verb, const std::string& path, const std::string& workdir) {
+          calls.push_back({verb, path, workdir});
+        });
+  }
+  void cleanup() {
+    lv::platform::SetShellHandler({});
+    lv::dialogs::SetTestHooks({});
+    delete about;
+    delete wizard;
+  }
+
+  void welcomeShowsTitleVersionSentenceAndLinks() {
+    const TWelcomeFrame& w = *wizard->WelcomeFrame;
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.Lumivane->text(), QStringLiteral("Lumivane Wizard"));
+    QCOMPARE(w.Version->text(), QStringLiteral("v1.10 (Mar 24 2001)"));
+    QCOMPARE(w.Label1->text() + " " + w.About->text() + " " + w.Label2->text(),
+             QStringLiteral("This wizard will guide through the the process of creating a "
+                            "Lumivane screen saver for Windows."));
+    QCOMPARE(w.NextLabel->text(), QStringLiteral("Click 'Next' to continue."));
+    QCOMPARE(w.Tellf->text(), QStringLiteral("Tell a friend"));
+    QCOMPARE(w.WelcomeImage->pixmap().size(), QSize(163, 311));
+    for (const QLabel* link : {static_cast<QLabel*>(w.About), static_cast<QLabel*>(w.Tellf)}) {
+      QVERIFY(link->font().underline());
+      QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    }
+    QCOMPARE(w.About->palette().color(QPalette::WindowText), lv::kLinkColor);
+    QCOMPARE(w.Tellf->palette().color(QPalette::WindowText), QColor(255, 134, 12));
+    QVERIFY(w.Tellf->font().bold());
+    QVERIFY(!wizard->BackButton->isEnabled());
+    QVERIFY(wizard->NextButton->isEnabled());
+  }
+
+  void aboutBoxKeepsTheWizardDisabledWhileShown() {
+    QVERIFY(!about->isVisible());
+    QTest::mouseClick(wizard->WelcomeFrame->About, Qt::LeftButton);
+    QVERIFY(about->isVisible());
+    QVERIFY(!wizard->isEnabled());
+    QCOMPARE(about->windowTitle(), QStringLiteral("About Lumivane"));
+    QVERIFY(!(about->windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                      Qt::WindowMinMaxButtonsHint)));
+    QVERIFY(
+        (about->frameGeometry().center() - wizard->frameGeometry().center()).manhattanLength() <=
+        2);
+    QCOMPARE(about->AboutLogo->pixmap().size(), QSize(120, 70));
+
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);  // the wizard takes no input
+    QVERIFY(wizard->WelcomeFrame->isVisible());
+
+    QTest::mouseClick(about->OK, Qt::LeftButton);
+    QVERIFY(!about->isVisible());
+    QVERIFY(wizard->isEnabled());
+
+    // Whatever hides the box gives the wizard back.
+    about->show();
+    QVERIFY(!wizard->isEnabled());
+    about->close();
+    QVERIFY(wizard->isEnabled());
+  }
+
+  void linksOpenTheirFileFromTheInstallFolderWhateverTheCurrentFolder() {
+    lv::fixtures::TempDir elsewhere;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QString::fromStdString(elsewhere.path().string())));
+    const std::pair<QLabel*, const char*> links[] = {
+        {wizard->WelcomeFrame->Tellf, "Tellf.url"},
+        {about->License, "License.htm"},
+        {about->HomePage, "Lumivanehp.url"},
+        {about->Support, "Support.url"},
+        {about->Reportb, "Reportb.url"},
+    };
+    const std::string folder = lv::platform::InstallFolder();
+    for (const auto& [label, file] : links) {
+      about->setVisible(label->window() == about);
+      calls.clear();
+      QTest::mouseClick(label, Qt::LeftButton);
+      QCOMPARE(calls.size(), 1u);
+      QVERIFY(calls[0].verb == lv::platform::ShellVerb::Open);
+      QCOMPARE(calls[0].path, std::string(file));
+      QCOMPARE(calls[0].workdir, folder);
+      QVERIFY2(QFile::exists(QString::fromStdString(folder + file)), file);
+    }
+    QVERIFY(about->isVisible());  // the box stays while its links open
+    QVERIFY(QDir::setCurrent(before));
+  }
+
+  void saveDialogChoiceAndTheNextButton_data() {
+    QTest::addColumn<QString>("chosen");  // empty: the dialog is cancelled
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("next");
+    QTest::newRow("extension added") << "Show"
+                                     << "Show.scr" << true;
+    QTest::newRow("kept") << "Show.scr"
+                          << "Show.scr" << true;
+    QTest::newRow("capitals kept, not usable") << "Show.SCR"
+                                               << "Show.SCR" << false;
+    QTest::newRow("other extension") << "Show.scr.bak"
+                                     << "Show.scr.bak.scr" << true;
+    QTest::newRow("cancelled") << ""
+                               << "Old.scr" << true;
+  }
+  void saveDialogChoiceAndTheNextButton() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, text);
+    QFETCH(bool, next);
+    lv::fixtures::TempDir dir;
+    const QString folder = QString::fromStdString(dir.path().string()) + "/";
+    TNameFrame& name = *ShowNamePage();
+    name.FileName->setText(folder + "Old.scr");
+    name.FileName->deselect();
+    lv::dialogs::TestHooks hooks;
+    hooks.file = [&](const lv::dialogs::FileDialogSpec&) {
+      return chosen.isEmpty() ? QStringList() : QStringList{folder + chosen};
+    };
+    lv::dialogs::SetTestHooks(hooks);
+    QTest::mouseClick(name.Save, Qt::LeftButton);
+    QCOMPARE(name.FileName->text(), folder + text);
+    QCOMPARE(name.FileName->selectedText(), name.FileName->text());
+    QCOMPARE(wizard->NextButton->isEnabled(), next);
+  }
+
+  void nextFollowsTheTypedPathWhileTheNamePageIsShown() {
+    lv::fixtures::TempDir dir;
+    const QString folder = QString::fromStdString(dir.path().string());
+    TNameFrame& name = *ShowNamePage();
+    name.FileName->setText(QStringLiteral("a.scr"));  // no folder part
+    QVERIFY(!wizard->NextButton->isEnabled());
+    name.FileName->setText(folder + "/.scr");
+    QVERIFY(!wizard->NextButton->isEnabled());
+    name.FileName->setText(folder + "/later/a.scr");
+    QVERIFY(!wizard->NextButton->isEnabled());
+
+    // Creating the folder changes nothing until the text changes or the page is shown again.
+    QVERIFY(QDir().mkdir(folder + "/later"));
+    QVERIFY(!wizard->NextButton->isEnabled());
+    name.HidePage();
+    name.ShowPage();
+    QVERIFY(wizard->NextButton->isEnabled());
+
+    // While another page is shown, the rule leaves Next alone.
+    name.HidePage();
+    wizard->WelcomeFrame->ShowPage();
+    name.ResetPage();
+    QVERIFY(wizard->NextButton->isEnabled());
+  }
+
+ private:
+  TNameFrame* ShowNamePage() {
+    wizard->WelcomeFrame->HidePage();
+    wizard->NameFrame->ShowPage();
+    return wizard->NameFrame;
+  }
+
+  TWizardForm* wizard = nullptr;
+  TAboutForm* about = nullptr;
+  std::vector<ShellCall> calls;
+};
+
+QTEST_MAIN(WizardFlowTest)
+#include "WizardFlowTest.moc"
