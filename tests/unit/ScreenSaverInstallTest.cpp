@@ -1,0 +1,148 @@
+// The "install" verb's edit of ~/.xscreensaver: a table of files before and after, then the
+// verb itself on a scratch HOME with and without xscreensaver on the PATH.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Fixtures.h"
+#include "ScreenSaverInstall.h"
+
+namespace lv::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PrefsCase {
+  const char* what;
+  const char* show;
+  const char* before;
+  const char* after;
+};
+
+// The programs list as xscreensaver writes it: one entry a line, each ended by "\n" and a
+// continuation backslash but the last.
+#define LIST_HEAD "programs:\t\t\t\t\t\t\t\t      \\\n"
+#define MAZE "\t\t\t\tmaze --root\t\t\t\t    \\n\\\n"
+#define GL_DISABLED "- GL: \t\t\t\tsuperquadrics --root\t\t\t    \\n\\\n"
+#define QIX "  \"Qix (solid)\" \t\tqix --root -solid\t\t    \\n"
+#define BEACH "\t\t\t\t\"beach\" '/home/ann/Shows/beach.scr'\t\\n\n"
+
+const PrefsCase kCases[] = {
+    {"no file: a minimal one", "/home/ann/Shows/beach.scr", "",
+     "programs:\t\t\\\n" BEACH "mode:\t\tone\nselected:\t0\n"},
+    {"a file the settings tool wrote: the show added last and selected",
+     "/home/ann/Shows/beach.scr",
+     "# XScreenSaver Preferences File\n\ntimeout:\t0:10:00\nmode:\t\trandom\nselected:\t-1\n"
+     "\n" LIST_HEAD MAZE GL_DISABLED QIX "\n\n\npointerPollTime:\t0:00:05\n",
+     "# XScreenSaver Preferences File\n\ntimeout:\t0:10:00\nmode:\t\tone\nselected:\t3\n"
+     "\n" LIST_HEAD MAZE GL_DISABLED QIX "\\\n" BEACH "\n\npointerPollTime:\t0:00:05\n"},
+    {"the show already listed, even disabled: only selected", "/home/ann/Shows/beach.scr",
+     "mode:\t\tblank\n" LIST_HEAD MAZE "-\t\"beach\" '/home/ann/Shows/beach.scr'  \\n\\\n" QIX
+     "\nselected:\t0\n",
+     "mode:\t\tone\n" LIST_HEAD MAZE "-\t\"beach\" '/home/ann/Shows/beach.scr'  \\n\\\n" QIX
+     "\nselected:\t1\n"},
+    {"a one-line list without a closing \\n, no mode, no selection", "/home/ann/Shows/beach.scr",
+     "lock:\t\tFalse\nprograms: maze --root\ntimeout:\t0:05:00",
+     "lock:\t\tFalse\nprograms: maze --root \\n\\\n" BEACH
+     "timeout:\t0:05:00\nmode:\t\tone\nselected:\t1\n"},
+    {"a setting's name inside the list is not a setting", "/home/ann/Shows/beach.scr",
+     LIST_HEAD "\t\t\t\tmode: x\t\\n\\\n" QIX "\nmode:\t\trandom\n",
+     LIST_HEAD "\t\t\t\tmode: x\t\\n\\\n" QIX "\\\n" BEACH "mode:\t\tone\nselected:\t2\n"},
+    {"quotes in the path: quoted for the shell, left out of the name",
+     "/home/ann/Ann's \"best\".scr", "",
+     "programs:\t\t\\\n\t\t\t\t\"Ann's best\" '/home/ann/Ann'\"'\"'s \"best\".scr'\t\\n\n"
+     "mode:\t\tone\nselected:\t0\n"},
+};
+
+TEST(XScreenSaverPrefs, TheShowIsListedOnceAndSelected) {
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const auto after = SelectShowInXScreenSaverPrefs(c.before, c.show);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_EQ(*after, c.after);
+    EXPECT_EQ(SelectShowInXScreenSaverPrefs(*after, c.show), *after) << "not idempotent";
+  }
+}
+
+TEST(XScreenSaverPrefs, PathsTheFileCannotHoldAreRefused) {
+  for (const char* show : {"/home/ann/a\\b.scr", "/home/ann/a\nb.scr", "/home/ann/a\tb.scr"}) {
+    EXPECT_FALSE(SelectShowInXScreenSaverPrefs("", show).has_value()) << show;
+  }
+}
+
+class InstallScreenSaverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(root / "home");
+    fs::create_directories(root / "bin");
+    fs::create_directories(root / "Shows");
+    fixtures::WriteFile(root / "Shows/beach.scr", {'s'});
+    ::setenv("HOME", (root / "home").c_str(), 1);
+    ::setenv("PATH", (root / "bin").c_str(), 1);
+  }
+  void TearDown() override { ::setenv("PATH", path_.c_str(), 1); }
+
+  void AddXScreenSaver() {
+    fixtures::WriteFile(root / "bin/xscreensaver", {'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h'});
+    fs::permissions(root / "bin/xscreensaver", fs::perms::owner_all);
+  }
+  std::string Prefs() const {
+    const auto bytes = fixtures::ReadFile(prefs);
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  fixtures::TempDir root;
+  const fs::path prefs = root / "home/.xscreensaver";
+  const std::string show = (root / "Shows/beach.scr").string();
+
+ private:
+  const std::string path_ = std::getenv("PATH");
+};
+
+TEST_F(InstallScreenSaverTest, WithoutXScreenSaverNothingChanges) {
+  InstallScreenSaver(show);
+  EXPECT_FALSE(fs::exists(prefs));
+  fixtures::WriteFile(prefs, {'m', 'o', 'd', 'e', ':', ' ', 'o', 'f', 'f', '\n'});
+  InstallScreenSaver(show);
+  EXPECT_EQ(Prefs(), "mode: off\n");
+}
+
+TEST_F(InstallScreenSaverTest, ARelativeShowPathIsWrittenAbsoluteOnce) {
+  AddXScreenSaver();
+  const fs::path previous = fs::current_path();
+  fs::current_path(root / "Shows");
+  InstallScreenSaver("beach.scr");
+  InstallScreenSaver(show);
+  fs::current_path(previous);
+  EXPECT_EQ(Prefs(), *SelectShowInXScreenSaverPrefs("", show));
+}
+
+TEST_F(InstallScreenSaverTest, AMissingShowChangesNothing) {
+  AddXScreenSaver();
+  InstallScreenSaver((root / "Shows/gone.scr").string());
+  EXPECT_FALSE(fs::exists(prefs));
+}
+
+TEST_F(InstallScreenSaverTest, AnExistingFileKeepsItsModeAndItsLink) {
+  AddXScreenSaver();
+  const fs::path real = root / "home/dotfiles/xscreensaver";
+  fs::create_directories(real.parent_path());
+  fixtures::WriteFile(real, {'l', 'o', 'c', 'k', ':', ' ', 'T', 'r', 'u', 'e', '\n'});
+  fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(real, prefs);
+
+  InstallScreenSaver(show);
+  EXPECT_TRUE(fs::is_symlink(prefs));
+  EXPECT_EQ(Prefs(), *SelectShowInXScreenSaverPrefs("lock: True\n", show));
+  struct stat st {};
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+}  // namespace
+}  // namespace lv::platform
