@@ -1,0 +1,42 @@
+#include "XScreen.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace lv::testing {
+
+namespace {
+Display* Of(void* display) {
+  return static_cast<Display*>(display);
+}
+}  // namespace
+
+XScreen::XScreen() : display_(XOpenDisplay(nullptr)) {}
+
+XScreen::~XScreen() {
+  if (display_ != nullptr) XCloseDisplay(Of(display_));
+}
+
+int XScreen::Width() const {
+  return DisplayWidth(Of(display_), DefaultScreen(Of(display_)));
+}
+int XScreen::Height() const {
+  return DisplayHeight(Of(display_), DefaultScreen(Of(display_)));
+}
+
+fixtures::Rgb XScreen::Pixel(int x, int y) const {
+  XImage* image =
+      XGetImage(Of(display_), DefaultRootWindow(Of(display_)), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return {};
+  const unsigned long p = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return fixtures::Rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                       static_cast<std::uint8_t>(p)};
+}
+
+void XScreen::MovePointer(int x, int y) const {
+  XWarpPointer(Of(display_), None, DefaultRootWindow(Of(display_)), 0, 0, 0, 0, x, y);
+  XSync(Of(display_), False);
+}
+
+}  // namespace lv::testing

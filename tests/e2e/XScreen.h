@@ -1,0 +1,27 @@
+// The test's own connection to the X server: reading screen pixels and moving the pointer.
+// Xlib's macros stay inside XScreen.cpp.
+#pragma once
+
+#include "Fixtures.h"
+
+namespace lv::testing {
+
+class XScreen {
+ public:
+  XScreen();  // connects to $DISPLAY
+  ~XScreen();
+  XScreen(const XScreen&) = delete;
+  XScreen& operator=(const XScreen&) = delete;
+
+  bool Connected() const { return display_ != nullptr; }
+  int Width() const;
+  int Height() const;
+  // The colour of the root window's pixel at (x, y).
+  fixtures::Rgb Pixel(int x, int y) const;
+  void MovePointer(int x, int y) const;
+
+ private:
+  void* display_ = nullptr;
+};
+
+}  // namespace lv::testing
