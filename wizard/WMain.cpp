@@ -99,6 +99,8 @@ void TWizardForm::FormCreate() {
 }
 
 void TWizardForm::CancelButtonClick() {
+  // During a build Cancel only asks it to stop; the build comes back here once it has.
+  if (CompilerFrame->RequestCancel()) return;
   // A missing or busy preview file changes nothing: the window closes all the same.
   std::remove(PreviewFileName().c_str());
   close();

@@ -1,0 +1,253 @@
+// The progress page: its controls, normal and preview builds with the pages that follow
+// them, the buttons during a build, failures that keep the wizard and its choices, Cancel.
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+#include <memory>
+
+#include "Banner.h"
+#include "Compiler.h"
+#include "Dialogs.h"
+#include "Finish.h"
+#include "Fixtures.h"
+#include "Name.h"
+#include "Photos.h"
+#include "Shell.h"
+#include "SlideList.h"
+#include "Sound.h"
+#include "UserDirs.h"
+#include "WMain.h"
+#include "Welcome.h"
+
+namespace fs = std::filesystem;
+using lv::fixtures::Bytes;
+using lv::fixtures::ReadFile;
+using lv::fixtures::WriteFile;
+
+namespace {
+
+// Exactly one page frame is visible: the one named.
+void ExpectPage(const TWizardForm& w, const QWidget* page) {
+  const QWidget* pages[] = {w.WelcomeFrame, w.PhotosFrame,   w.SoundFrame,
+                            w.NameFrame,    w.CompilerFrame, w.FinishFrame};
+  for (const QWidget* p : pages) QCOMPARE(p->isVisibleTo(&w), p == page);
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+class CompilerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    run = std::make_unique<lv::fixtures::TempDir>();
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((run->path() / "run").string()));
+    dir = std::make_unique<lv::fixtures::TempDir>();
+    runtime = Path("Lumivane.scr");
+    WriteFile(runtime, Bytes(5000, 0x7F));  // any file stands in for the runtime
+    photoA = Path("a.jpg");
+    photoB = Path("b.jpg");
+    sound = Path("s.wav");
+    output = Path("Show.scr");
+    WriteFile(photoA, lv::fixtures::MakeJpeg(40, 30, {200, 10, 10}));
+    WriteFile(photoB, lv::fixtures::MakeJpeg(30, 40, {10, 200, 10}));
+    WriteFile(sound, lv::fixtures::MakeWav({0, 1000, -1000, 0}));
+    slides = {{photoA, 5, 0x000C0B0A}, {photoB}, {photoA, 65535, 0x00FFFFFF}};
+
+    errors.clear();
+    lv::dialogs::SetTestHooks({{}, {}, [this](const QString& text) { errors << text; }});
+    opened.clear();
+    lv::platform::SetShellHandler([this](lv::platform::ShellVerb, const std::string& path,
+                                         const std::string&) { opened.push_back(path); });
+
+    wizard = new TWizardForm;
+    wizard->CompilerFrame->RuntimeFile = runtime;
+    wizard->SoundFrame->WavFile->setText(QString::fromStdString(sound));
+    wizard->NameFrame->FileName->setText(QString::fromStdString(output));
+    wizard->show();
+    wizard->WelcomeFrame->HidePage();
+    lv::SlideList = slides;  // the wizard starts with an empty list
+  }
+
+  void cleanup() {
+    delete wizard;
+    lv::dialogs::SetTestHooks({});
+    lv::platform::SetShellHandler({});
+    qunsetenv("XDG_RUNTIME_DIR");
+  }
+
+  void pageHasItsControls() {
+    TCompilerFrame* page = wizard->CompilerFrame;
+    QCOMPARE(page->Descr->text(), QStringLiteral("Your screen saver is begin built. Please wait."));
+    QCOMPARE(page->Descr->pos(), QPoint(43, 68));
+    QCOMPARE(page->TLabe->text(), QStringLiteral("Status :"));
+    QCOMPARE(page->TLabe->geometry(), QRect(60, 116, 38, 13));
+    QCOMPARE(page->StatusLabel->pos(), QPoint(104, 116));
+    QVERIFY(page->StatusLabel->text().isEmpty());
+    QCOMPARE(page->ProgressBar->geometry(), QRect(60, 130, 375, 19));
+    QCOMPARE(page->ProgressBar->maximum(), 100);
+
+    page->ShowPage();
+    QCOMPARE(page->BannerF->StepLabel->text(), QStringLiteral("Creating your Screen Saver"));
+    QCOMPARE(page->BannerF->DescrLabel->text(),
+             QStringLiteral("Lumivane is creating your screen saver."));
+    QVERIFY(!wizard->BackButton->isEnabled());
+    QVERIFY(!wizard->NextButton->isEnabled());
+    QCOMPARE(page->ProgressBar->value(), 0);
+  }
+
+  // Next on the Name page builds the same bytes as lvbuild and shows the Finish page.
+  void normalBuildMatchesLvbuildAndShowsFinish() {
+    QFile::remove(QString::fromStdString(output));
+    wizard->NameFrame->ShowPage();
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+    ExpectPage(*wizard, wizard->FinishFrame);
+    QVERIFY(errors.isEmpty());
+    QCOMPARE(wizard->CompilerFrame->StatusLabel->text(), QStringLiteral("Successfully Compiled."));
+
+    const std::string cli = Path("Cli.scr");
+    QProcess lvbuild;
+    lvbuild.start(QStringLiteral(LVBUILD_PATH),
+                  {"-o", Q(cli), "--sound", Q(sound), "--runtime", Q(runtime),
+                   Q(photoA) + ":5:0A0B0C", Q(photoB), Q(photoA) + ":65535:FFFFFF"});
+    QVERIFY(lvbuild.waitForFinished());
+    QCOMPARE(lvbuild.exitCode(), 0);
+    QVERIFY(ReadFile(output) == ReadFile(cli));
+  }
+
+  void barIsFullAtTheEndWithoutSound() {
+    wizard->SoundFrame->WavFile->clear();
+    wizard->NameFrame->ShowPage();
+    wizard->NameFrame->NextClick();
+    const auto size = [](const std::string& path) { return static_cast<int>(fs::file_size(path)); };
+    QCOMPARE(wizard->CompilerFrame->ProgressBar->maximum(), 5000 + size(photoA) + size(photoB));
+    QCOMPARE(wizard->CompilerFrame->ProgressBar->value(),
+             wizard->CompilerFrame->ProgressBar->maximum());
+  }
+
+  // Preview builds into a per-user folder that did not exist, returns to the Photos page and
+  // has the shell open the preview.
+  void previewBuildReturnsToPhotos() {
+    wizard->PhotosFrame->ShowPage();
+    QTest::mouseClick(wizard->PreviewButton, Qt::LeftButton);
+    ExpectPage(*wizard, wizard->PhotosFrame);
+    QVERIFY(errors.isEmpty());
+    const std::string preview = lv::platform::PreviewFilePath();
+    QVERIFY(fs::is_regular_file(preview));
+    QCOMPARE(opened, std::vector<std::string>{preview});
+    QVERIFY(wizard->PreviewButton->isEnabled());
+    QCOMPARE(lv::SlideList, slides);
+  }
+
+  // While the build lets clicks run, only Cancel is live: a second build cannot start.
+  void onlyCancelIsLiveDuringABuild() {
+    wizard->PhotosFrame->ShowPage();
+    bool seen = false;
+    QTimer::singleShot(0, wizard, [&] {
+      seen = true;
+      QVERIFY(wizard->CompilerFrame->isVisible());
+      QVERIFY(!wizard->PreviewButton->isEnabled());
+      QVERIFY(!wizard->BackButton->isEnabled());
+      QVERIFY(!wizard->NextButton->isEnabled());
+      QVERIFY(wizard->CancelButton->isEnabled());
+    });
+    QTest::mouseClick(wizard->PreviewButton, Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(opened.size(), 1u);
+  }
+
+  void failureKeepsTheWizardOnItsPage_data() {
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<QString>("failing");  // what is made to fail; the error must name it
+    QTest::newRow("normal, photo missing") << false << "photo";
+    QTest::newRow("normal, runtime missing") << false << "runtime";
+    QTest::newRow("normal, folder missing") << false << "output";
+    QTest::newRow("preview, photo missing") << true << "photo";
+    QTest::newRow("preview, runtime missing") << true << "runtime";
+  }
+
+  void failureKeepsTheWizardOnItsPage() {
+    QFETCH(bool, preview);
+    QFETCH(QString, failing);
+    std::string named;
+    if (failing == "photo") {
+      named = Path("gone.jpg");
+      lv::SlideList.push_back({named});
+    } else if (failing == "runtime") {
+      named = wizard->CompilerFrame->RuntimeFile = Path("gone.scr");
+    } else {
+      named = Path("none/Show.scr");
+      wizard->NameFrame->FileName->setText(QString::fromStdString(named));
+    }
+    const lv::TPOrder before = lv::SlideList;
+    lv::platform::EnsurePrivateFolder(lv::platform::PreviewFolder());
+    WriteFile(output, {1, 2, 3});
+    WriteFile(lv::platform::PreviewFilePath(), {4, 5, 6});
+    const auto names = Names(dir->path());
+    const auto previewNames = Names(lv::platform::PreviewFolder());
+
+    if (preview) {
+      wizard->PhotosFrame->ShowPage();
+      QTest::mouseClick(wizard->PreviewButton, Qt::LeftButton);
+      ExpectPage(*wizard, wizard->PhotosFrame);
+      QVERIFY(wizard->PreviewButton->isEnabled());
+      QVERIFY(opened.empty());
+    } else {
+      wizard->NameFrame->ShowPage();
+      wizard->NameFrame->NextClick();
+      ExpectPage(*wizard, wizard->NameFrame);
+      QVERIFY(wizard->BackButton->isEnabled());
+    }
+    QVERIFY(wizard->isVisible());
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.front().startsWith(QString::fromStdString(named) + ": "),
+             qPrintable(errors.front()));
+    QCOMPARE(lv::SlideList, before);
+    QCOMPARE(Names(dir->path()), names);
+    QCOMPARE(Names(lv::platform::PreviewFolder()), previewNames);
+    QVERIFY(ReadFile(output) == Bytes({1, 2, 3}));
+    QVERIFY(ReadFile(lv::platform::PreviewFilePath()) == Bytes({4, 5, 6}));
+    QVERIFY(wizard->CompilerFrame->StatusLabel->text() != "Successfully Compiled.");
+  }
+
+  // Cancel during a build stops it, leaves the output as it was and closes the wizard.
+  void cancelStopsTheBuildAndClosesTheWizard() {
+    WriteFile(output, {1, 2, 3});
+    const auto names = Names(dir->path());
+    wizard->NameFrame->ShowPage();
+    QTimer::singleShot(0, wizard,
+                       [this] { QTest::mouseClick(wizard->CancelButton, Qt::LeftButton); });
+    wizard->NameFrame->NextClick();
+    QVERIFY(!wizard->isVisible());
+    QVERIFY(errors.isEmpty());
+    QCOMPARE(Names(dir->path()), names);
+    QVERIFY(ReadFile(output) == Bytes({1, 2, 3}));
+    QVERIFY(wizard->CompilerFrame->StatusLabel->text() != "Successfully Compiled.");
+  }
+
+ private:
+  std::string Path(const std::string& name) const { return (dir->path() / name).string(); }
+  static QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+  std::unique_ptr<lv::fixtures::TempDir> run, dir;
+  std::string runtime, photoA, photoB, sound, output;
+  lv::TPOrder slides;
+  QStringList errors;
+  std::vector<std::string> opened;
+  TWizardForm* wizard = nullptr;
+};
+
+QTEST_MAIN(CompilerTest)
+#include "CompilerTest.moc"
