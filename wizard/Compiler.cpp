@@ -21,9 +21,9 @@
 
 namespace {
 
-// Pending events run at most this often during a build: the copy moves 8 KiB per chunk, far
-// more often than a screen can show, and running the event loop per chunk would cost more
-// than the copy itself.
+// Pending events run, and the bar moves, at most this often during a build: the copy moves
+// 8 KiB per chunk, far more often than a screen can show, and running the event loop and
+// the bar per chunk would cost more than the copy itself.
 constexpr qint64 kPumpIntervalMs = 15;
 
 std::string LocalPath(const QString& text) {
@@ -57,6 +57,7 @@ void TCompilerFrame::ShowPage() {
                     QStringLiteral("Lumivane is creating your screen saver."));
   WizardForm->BackButton->setEnabled(false);
   WizardForm->NextButton->setEnabled(false);
+  barPosition_ = 0;
   ProgressBar->setValue(0);
   QCoreApplication::processEvents();
   sincePump_.restart();
@@ -109,6 +110,7 @@ bool TCompilerFrame::RequestCancel() {
 void TCompilerFrame::SetStatus(const std::string& Text) {
   StatusLabel->setText(QString::fromStdString(Text));
   StatusLabel->adjustSize();
+  ShowBarPosition();
   Pump();
 }
 
@@ -118,14 +120,19 @@ void TCompilerFrame::SetBarMax(std::uint64_t max) {
 }
 
 void TCompilerFrame::SetBarPosition(std::uint64_t position) {
+  barPosition_ = position;  // shown at the next pump
+}
+
+void TCompilerFrame::ShowBarPosition() {
   // With a sound the position can run past the range (the sound's size replaces the
   // runtime's in it); the bar then stays full.
   ProgressBar->setValue(static_cast<int>(
-      std::min<std::uint64_t>(position, static_cast<std::uint64_t>(ProgressBar->maximum()))));
+      std::min<std::uint64_t>(barPosition_, static_cast<std::uint64_t>(ProgressBar->maximum()))));
 }
 
 void TCompilerFrame::Pump() {
   if (sincePump_.elapsed() < kPumpIntervalMs) return;
+  ShowBarPosition();
   QCoreApplication::processEvents();
   sincePump_.restart();
 }

@@ -43,8 +43,11 @@ class TCompilerFrame : public TPageFrame, public lv::BuildProgress {
   QProgressBar* ProgressBar;
 
  private:
+  void ShowBarPosition();
+
   lv::ShowBuilder builder_{*this};
   bool building_ = false;
   bool cancelRequested_ = false;
+  std::uint64_t barPosition_ = 0;
   QElapsedTimer sincePump_;
 };
