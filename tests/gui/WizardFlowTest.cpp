@@ -1,4 +1,5 @@
-// The Welcome page, the about box and its links, and the Name page's rules through the UI.
+// The Welcome page, the about box and its links, the Name page's rules through the UI, and
+// the whole walk from the first photo to a built show.
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -8,16 +9,29 @@
 #include <vector>
 
 #include "About.h"
+#include "Compiler.h"
 #include "Dialogs.h"
+#include "Finish.h"
 #include "Fixtures.h"
 #include "Labels.h"
 #include "Name.h"
+#include "Photos.h"
 #include "SelfPath.h"
 #include "Shell.h"
+#include "SlideList.h"
+#include "Sound.h"
 #include "WMain.h"
 #include "Welcome.h"
 
 namespace {
+
+// What the page table gives the shared buttons on a page.
+struct PageButtons {
+  const char* back;
+  const char* next;
+  const char* cancel;
+  bool backEnabled, nextEnabled, previewVisible;
+};
 
 struct ShellCall {
   lv::platform::ShellVerb verb;
@@ -31,6 +45,7 @@ class WizardFlowTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
+    lv::SlideList.clear();
     wizard = new TWizardForm;
     about = new TAboutForm;
     wizard->show();
@@ -182,7 +197,79 @@ class WizardFlowTest : public QObject {
     QVERIFY(wizard->NextButton->isEnabled());
   }
 
+  // The whole road with a real runtime file and photos: Welcome, Photos, Sound, Name, the
+  // build, Finish; then Edit keeps every choice and New empties them.
+  void walksFromTheFirstPhotoToABuiltShowAndStartsOver() {
+    lv::fixtures::TempDir dir;
+    const QString photo = QString::fromStdString((dir / "Photo.jpg").string());
+    lv::fixtures::WriteFile(photo.toStdString(), lv::fixtures::MakeJpeg(64, 48, {9, 99, 199}));
+    const std::string sound = (dir / "Sound.wav").string();
+    lv::fixtures::WriteFile(sound, lv::fixtures::MakeWav({0, 900, -900, 0}));
+    const QString show = QString::fromStdString((dir / "Show.scr").string());
+    lv::dialogs::TestHooks hooks;
+    hooks.file = [&](const lv::dialogs::FileDialogSpec&) { return QStringList{photo, photo}; };
+    lv::dialogs::SetTestHooks(hooks);
+
+    ExpectPage(wizard->WelcomeFrame, {"< Back", "Next >", "Cancel", false, true, false});
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+    ExpectPage(wizard->PhotosFrame, {"< Back", "Next >", "Cancel", true, false, true});
+    wizard->PhotosFrame->mAddClick();
+    ExpectPage(wizard->PhotosFrame, {"< Back", "Next >", "Cancel", true, true, true});
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+    ExpectPage(wizard->SoundFrame, {"< Back", "Next >", "Cancel", true, true, false});
+    wizard->SoundFrame->WavFile->setText(QString::fromStdString(sound));
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+    ExpectPage(wizard->NameFrame, {"< Back", "Next >", "Cancel", true, false, false});
+    QTest::keyClicks(wizard->NameFrame->FileName, show);
+    ExpectPage(wizard->NameFrame, {"< Back", "Next >", "Cancel", true, true, false});
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);  // the build
+    ExpectPage(wizard->FinishFrame, {"Edit", "New", "Finish", true, true, false});
+
+    // The show is the runtime file followed by a payload with the photo and the sound.
+    const auto runtime = lv::fixtures::ReadFile(wizard->CompilerFrame->RuntimeFile);
+    const auto built = lv::fixtures::ReadFile(show.toStdString());
+    QVERIFY(!runtime.empty());
+    QVERIFY(built.size() > runtime.size() + std::filesystem::file_size(photo.toStdString()) +
+                               std::filesystem::file_size(sound));
+    QVERIFY(std::equal(runtime.begin(), runtime.end(), built.begin()));
+
+    QTest::mouseClick(wizard->FinishFrame->Test, Qt::LeftButton);
+    QCOMPARE(calls.size(), 1u);
+    QCOMPARE(calls[0].path, show.toStdString());
+
+    QTest::mouseClick(wizard->BackButton, Qt::LeftButton);  // Edit keeps everything
+    ExpectPage(wizard->PhotosFrame, {"< Back", "Next >", "Cancel", true, true, true});
+    QCOMPARE(lv::SlideList.size(), 2u);
+    QCOMPARE(wizard->SoundFrame->WavFile->text(), QString::fromStdString(sound));
+    QCOMPARE(wizard->NameFrame->FileName->text(), show);
+
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+    ExpectPage(wizard->NameFrame, {"< Back", "Next >", "Cancel", true, true, false});
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+    ExpectPage(wizard->FinishFrame, {"Edit", "New", "Finish", true, true, false});
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);  // New empties everything
+    ExpectPage(wizard->WelcomeFrame, {"< Back", "Next >", "Cancel", false, true, false});
+    QVERIFY(lv::SlideList.empty());
+    QVERIFY(wizard->SoundFrame->WavFile->text().isEmpty());
+    QVERIFY(wizard->NameFrame->FileName->text().isEmpty());
+  }
+
  private:
+  // The page is the only one shown, with the shared buttons as the page table gives them.
+  void ExpectPage(const QWidget* page, const PageButtons& b) {
+    for (const QWidget* p :
+         wizard->FrameContainer->findChildren<TPageFrame*>(Qt::FindDirectChildrenOnly)) {
+      QCOMPARE(p->isVisibleTo(wizard), p == page);
+    }
+    QCOMPARE(wizard->BackButton->text(), QString::fromLatin1(b.back));
+    QCOMPARE(wizard->NextButton->text(), QString::fromLatin1(b.next));
+    QCOMPARE(wizard->CancelButton->text(), QString::fromLatin1(b.cancel));
+    QCOMPARE(wizard->BackButton->isEnabled(), b.backEnabled);
+    QCOMPARE(wizard->NextButton->isEnabled(), b.nextEnabled);
+    QCOMPARE(wizard->PreviewButton->isVisibleTo(wizard), b.previewVisible);
+  }
+
   TNameFrame* ShowNamePage() {
     wizard->WelcomeFrame->HidePage();
     wizard->NameFrame->ShowPage();
