@@ -74,24 +74,21 @@ bool DecodeSteps(TState* state, unsigned minWidth, unsigned minHeight, TPreviewP
   return true;
 }
 
-// The whole file, or the file system's message.
+// The whole file, read at once into a buffer of its size, or the file system's message.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
-  const auto failure = [&path] {
-    return "Cannot open file \"" + path + "\". " + std::strerror(errno);
-  };
+  errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return failure();
-  out.clear();
-  std::uint8_t chunk[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-    out.insert(out.end(), chunk, chunk + got);
-  const bool failed = std::ferror(file) != 0;
-  const int error = errno;
-  std::fclose(file);
-  errno = error;
-  if (failed) return failure();
-  return std::nullopt;
+  bool read = file != nullptr && std::fseek(file, 0, SEEK_END) == 0;
+  const long size = read ? std::ftell(file) : -1;
+  read = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+  if (read) {
+    out.resize(static_cast<std::size_t>(size));
+    read = std::fread(out.data(), 1, out.size(), file) == out.size();
+  }
+  const int error = errno != 0 ? errno : EIO;  // a file that shrank while it was read
+  if (file) std::fclose(file);
+  if (read) return std::nullopt;
+  return "Cannot open file \"" + path + "\". " + std::strerror(error);
 }
 
 }  // namespace
