@@ -1,13 +1,8 @@
 // End-to-end runs of real show files, built by lvbuild, on the private X server that
 // with-xvfb starts (640 x 480): what the screen shows, how input ends the show, the single
 // instance, and the looped sound captured by SDL's disk audio driver.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,9 +15,8 @@
 #include <vector>
 
 #include "Fixtures.h"
+#include "Process.h"
 #include "XScreen.h"
-
-extern char** environ;
 
 namespace lv::testing {
 namespace {
@@ -35,56 +29,6 @@ using fixtures::Rgb;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr Rgb kBackground{16, 39, 154};
-
-// A running program; killed if a test leaves it running.
-class Process {
- public:
-  Process(const std::vector<std::string>& command, const std::vector<std::string>& env = {}) {
-    std::vector<std::string> args = command;
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environment = env;
-    for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~Process() {
-    if (Running()) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-
-  bool Running() {
-    if (pid_ <= 0 || exited_) return false;
-    int status = 0;
-    if (::waitpid(pid_, &status, WNOHANG) != pid_) return true;
-    exited_ = true;
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return false;
-  }
-  // The exit status once the process has ended within the timeout; -1 while it runs on.
-  int Wait(std::chrono::milliseconds timeout = 10s) {
-    const auto end = Clock::now() + timeout;
-    while (Running() && Clock::now() < end) std::this_thread::sleep_for(5ms);
-    return Running() ? -1 : status_;
-  }
-  void Signal(int signal) { ::kill(pid_, signal); }
-
- private:
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int status_ = -1;
-};
 
 int RunToEnd(const std::vector<std::string>& command) {
   return Process(command).Wait(60s);
@@ -162,7 +106,8 @@ TEST_F(RuntimeE2E, SlideZeroIsCentredOnItsColourAtItsNaturalSize) {
   const auto show =
       Show({Photo("odd.jpg", fixtures::MakeJpeg(201, 101, fill)) + ":60:" + Hex(colour)});
   Process run({show}, Env());
-  ASSERT_TRUE(WaitForPixel(320, 240, fill));
+  ASSERT_TRUE(WaitForPixel(320, 240, fill))
+      << "shows " << Describe(Pixel(320, 240)) << ", running " << run.Running();
   ASSERT_TRUE(WaitForPixel(0, 0, colour));
   for (const auto& [x, y, inside] : std::vector<std::tuple<int, int, bool>>{{219, 240, false},
                                                                             {220, 240, true},
@@ -182,8 +127,8 @@ TEST_F(RuntimeE2E, APhotoLargerThanTheScreenIsCentredAndCutOff) {
   // 801 x 601 with a light block from (80, 60) to (400, 300): centred at left -80 (-80.5 to
   // even) and top -60 (-60.5), so the block starts at the screen's top-left corner.
   const std::string big = (dir_ / "big.jpg").string();
-  ASSERT_EQ(RunToEnd({"/usr/bin/convert", "-size", "801x601", "xc:#202020", "-fill", "#E0E0E0", "-draw",
-                 "rectangle 80,60 400,300", "-quality", "100", big}),
+  ASSERT_EQ(RunToEnd({"/usr/bin/convert", "-size", "801x601", "xc:#202020", "-fill", "#E0E0E0",
+                      "-draw", "rectangle 80,60 400,300", "-quality", "100", big}),
             0);
   Process run({Show({big + ":60:00FF00"})}, Env());
   const Rgb light{224, 224, 224}, dark{32, 32, 32};
