@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <vector>
 
 #include "Dib.h"
@@ -44,6 +45,16 @@ bool IsSystemKey(const SDL_KeyboardEvent& key) {
          key.keysym.sym == SDLK_LALT || key.keysym.sym == SDLK_RALT;
 }
 
+// The X window that xscreensaver hands the screen savers it starts, in XSCREENSAVER_WINDOW
+// ("0x60000c"); 0 when the show was started any other way.
+std::uintptr_t DaemonWindow() {
+  const char* text = std::getenv("XSCREENSAVER_WINDOW");
+  if (text == nullptr || *text == '\0') return 0;
+  char* end = nullptr;
+  const unsigned long long id = std::strtoull(text, &end, 0);
+  return *end == '\0' ? static_cast<std::uintptr_t>(id) : 0;
+}
+
 Uint32 MapColorref(const SDL_PixelFormat* format, std::uint32_t colorref) {
   return SDL_MapRGB(format, colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
 }
@@ -73,6 +84,13 @@ void SdlScreen::PostDestroyFromAnyThread() {
 }
 
 bool SdlScreen::CreateWindow() {
+  if (const std::uintptr_t daemonWindow = DaemonWindow(); started_ && daemonWindow != 0) {
+    // Under xscreensaver the show draws into the daemon's window; the daemon maps and
+    // stacks it, keeps the input and ends the show.
+    window_ = SDL_CreateWindowFrom(reinterpret_cast<void*>(daemonWindow));
+    embedded_ = window_ != nullptr;
+    return embedded_;
+  }
   const TScreenSize size = ScreenSize();
   if (!started_ || size.Width <= 0 || size.Height <= 0) return false;
   // Created at the desktop's size: a full-screen window of size 0 x 0 stays 1 x 1 on an X
@@ -84,8 +102,10 @@ bool SdlScreen::CreateWindow() {
 }
 
 void SdlScreen::ShowWindow() {
-  SDL_ShowWindow(window_);
-  SDL_RaiseWindow(window_);
+  if (!embedded_) {
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
   const TScreenSize size = ScreenSize();
   FillRect(0, 0, size.Width, size.Height, kBackgroundColor);
   EndPaint();
@@ -94,10 +114,16 @@ void SdlScreen::ShowWindow() {
 
 bool SdlScreen::GetMessage(Message& message) {
   SDL_Event event;
-  while (SDL_WaitEvent(&event) == 1) {
+  for (;;) {
+    if (embedded_) {
+      // SDL wakes a waiting thread for a posted event through the window, and an event sent
+      // to xscreensaver's window goes to the daemon: so here the wait is cut into slices.
+      if (SDL_WaitEventTimeout(&event, 10) == 0) continue;
+    } else if (SDL_WaitEvent(&event) == 0) {
+      return false;
+    }
     if (Translate(&event, message)) return true;
   }
-  return false;
 }
 
 bool SdlScreen::Translate(const void* raw, Message& message) const {
@@ -108,6 +134,9 @@ bool SdlScreen::Translate(const void* raw, Message& message) const {
     message = Message{static_cast<MessageKind>(event.user.code)};
     return true;
   }
+  const bool input = event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN ||
+                     event.type == SDL_KEYDOWN;
+  if (embedded_ && input) return false;
   switch (event.type) {
     case SDL_MOUSEMOTION:
       message = Message{MessageKind::MouseMove, event.motion.x, event.motion.y};
@@ -165,6 +194,11 @@ TPoint SdlScreen::CursorPos() {
 }
 
 TScreenSize SdlScreen::ScreenSize() {
+  if (embedded_) {
+    TScreenSize size;
+    SDL_GetWindowSize(window_, &size.Width, &size.Height);
+    return size;
+  }
   SDL_DisplayMode mode{};
   if (!started_ || SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
   return TScreenSize{mode.w, mode.h};

@@ -1,6 +1,8 @@
 // The screen layer on SDL2: a borderless, always-on-top window covering the primary display,
 // painted in software at 1:1; posted messages, timer ticks and the system's repaint requests
-// travel as SDL user events, in order, with the user's input.
+// travel as SDL user events, in order, with the user's input. Started by xscreensaver, the
+// show draws into the window the daemon names in XSCREENSAVER_WINDOW instead: that window's
+// size is the screen size, and input is left to the daemon.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,7 @@ class SdlScreen final : public Screen {
 
   bool started_ = false;
   SDL_Window* window_ = nullptr;
+  bool embedded_ = false;  // drawing into xscreensaver's window
   int timer_ = 0;
 };
 
