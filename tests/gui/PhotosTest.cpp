@@ -219,14 +219,23 @@ class PhotosTest : public QObject {
   }
 
   void aNewerShowSlideSupersedesTheOneItInterrupts() {
-    Add({Photo("wide.jpg", 400, 300), Photo("tall.jpg", 300, 400)});
+    const QString broken = dir.path().string().c_str() + QStringLiteral("/broken.jpg");
+    WriteFile(broken.toStdString(), {'n', 'o', 't'});
+    Add({Photo("wide.jpg", 400, 300), broken});
+    QCOMPARE(errors.size(), 1u);
     Type("30");
     // While slide 0 is being shown, the user picks slide 1 again.
-    QTimer::singleShot(0, page, [this] { ClickRow(1); });
+    bool whileShowingSlide0 = false;
+    QTimer::singleShot(0, page, [this, &whileShowingSlide0] {
+      whileShowingSlide0 = page->Editor().SelectedIndex() == 0;
+      ClickRow(1);
+    });
     ClickRow(0);
+    QVERIFY(whileShowingSlide0);
     QCOMPARE(page->Editor().SelectedIndex(), 1);
     QCOMPARE(page->TimeEdit->text(), QStringLiteral("30"));
-    QCOMPARE(page->PreviewImage->pixmap().size(), QSize(88, 117));
+    QCOMPARE(errors.size(), 2u);  // slide 1 was shown once, and slide 0 not at all
+    QVERIFY(page->PreviewImage->pixmap().isNull());
     QCOMPARE(lv::SlideList[0].Time, 60);
     QCOMPARE(lv::SlideList[1].Time, 30);
   }
