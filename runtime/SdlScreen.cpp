@@ -93,11 +93,11 @@ bool SdlScreen::CreateWindow() {
   }
   const TScreenSize size = ScreenSize();
   if (!started_ || size.Width <= 0 || size.Height <= 0) return false;
-  // Created at the desktop's size: a full-screen window of size 0 x 0 stays 1 x 1 on an X
-  // server without a window manager.
+  // A borderless, always-on-top window at (0, 0) of the desktop's size covers the primary
+  // display. It asks the window manager for no full-screen state: SDL then waits about 100 ms
+  // for an answer where no window manager runs, and the window is screen-sized anyway.
   window_ = SDL_CreateWindow(kWindowTitle, 0, 0, size.Width, size.Height,
-                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
-                                 SDL_WINDOW_FULLSCREEN_DESKTOP);
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP);
   return window_ != nullptr;
 }
 
