@@ -7,6 +7,7 @@
 //            show of that photo alone; target within 5 MB
 // Usage: bench_runtime LUMIVANE_SCR PHOTO.jpg WORK_DIR
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,6 +125,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_runtime LUMIVANE_SCR PHOTO.jpg WORK_DIR\n");
     return 2;
   }
+  // Every slide image gets fresh pages, as the runtime's first slide does: without this the
+  // allocator would keep the pages of the previous round's image.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   const std::string runtimePath = argv[1], photoPath = argv[2], work = argv[3];
   const Bytes runtime = lv::fixtures::ReadFile(runtimePath);
   const Bytes photo = lv::fixtures::ReadFile(photoPath);

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <exception>
 #include <thread>
 
 #include "Payload.h"
@@ -43,14 +44,18 @@ int main() {
   const lv::runtime::SingleInstance instance;
   if (instance.AnotherIsRunning()) return 0;
 
-  lv::runtime::SdlScreen screen;
-  lv::runtime::SdlSound sound;
-  std::thread(PostCloseOnSignals, signals).detach();
+  try {
+    lv::runtime::SdlScreen screen;
+    lv::runtime::SdlSound sound;
+    std::thread(PostCloseOnSignals, signals).detach();
 
-  lv::runtime::TScreenSaver saver{screen, sound, {}, {}};
-  saver.Show.ShowFile = lv::platform::OwnExecutablePath();
-  saver.Show.PayloadOffset = lv::runtime::PayloadOffset();
-  lv::runtime::RunScreenSaver(saver);
-  sound.Stop();  // before the sound data go away with the show
+    lv::runtime::TScreenSaver saver{screen, sound, {}, {}};
+    saver.Show.ShowFile = lv::platform::OwnExecutablePath();
+    saver.Show.PayloadOffset = lv::runtime::PayloadOffset();
+    lv::runtime::RunScreenSaver(saver);
+    sound.Stop();  // before the sound data go away with the show
+  } catch (const std::exception&) {
+    // Out of memory or threads: the show ends as after any other failure.
+  }
   return 0;
 }

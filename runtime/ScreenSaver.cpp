@@ -1,5 +1,7 @@
 #include "ScreenSaver.h"
 
+#include <exception>
+
 #include "Dib.h"
 
 namespace lv::runtime {
@@ -69,15 +71,19 @@ bool ScreenSaverWndProc(TScreenSaver& saver, const Message& message) {
 
 bool PaintSlide(TScreenSaver& saver) {
   const TShowState& show = saver.Show;
-  const TScreenSize screen = saver.Window.ScreenSize();
   if (show.ImageHeader.size() < dib::kInfoHeaderSize || show.ImageBits.empty()) return true;
-  saver.Window.FillRect(0, 0, screen.Width, screen.Height, show.Order[show.OrderPos].Color);
-  const dib::TDibInfo info = dib::ReadInfoHeader(show.ImageHeader.data());
-  const bool drawn = saver.Window.DrawBitmap(show.ImageHeader.data(), show.ImageBits.data(),
-                                             CentredStart(screen.Width, info.Width),
-                                             CentredStart(screen.Height, info.Height));
-  saver.Window.EndPaint();
-  return drawn;
+  try {
+    const TScreenSize screen = saver.Window.ScreenSize();
+    saver.Window.FillRect(0, 0, screen.Width, screen.Height, show.Order[show.OrderPos].Color);
+    const dib::TDibInfo info = dib::ReadInfoHeader(show.ImageHeader.data());
+    const bool drawn = saver.Window.DrawBitmap(show.ImageHeader.data(), show.ImageBits.data(),
+                                               CentredStart(screen.Width, info.Width),
+                                               CentredStart(screen.Height, info.Height));
+    saver.Window.EndPaint();
+    return drawn;
+  } catch (const std::exception&) {
+    return false;  // painting failed
+  }
 }
 
 int RunScreenSaver(TScreenSaver& saver) {

@@ -94,8 +94,8 @@ bool SdlScreen::CreateWindow() {
   const TScreenSize size = ScreenSize();
   if (!started_ || size.Width <= 0 || size.Height <= 0) return false;
   // A borderless, always-on-top window at (0, 0) of the desktop's size covers the primary
-  // display. It asks the window manager for no full-screen state: SDL then waits about 100 ms
-  // for an answer where no window manager runs, and the window is screen-sized anyway.
+  // display. It does not ask the window manager for full-screen state, for which SDL waits
+  // about 100 ms where no window manager answers; the window is screen-sized anyway.
   window_ = SDL_CreateWindow(kWindowTitle, 0, 0, size.Width, size.Height,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP);
   return window_ != nullptr;
