@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "Banner.h"
+#include "Labels.h"
 #include "Name.h"
 #include "Photos.h"
 #include "Shell.h"
@@ -27,14 +28,12 @@ TFinishFrame::TFinishFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral(
   Test->setAutoDefault(false);
   connect(Test, &QPushButton::clicked, this, &TFinishFrame::TestClick);
 
-  Descr = new QLabel(
+  Descr = lv::AddLabel(
+      this, "Descr",
       QStringLiteral("Lumivane has successfully created your screen saver. It is recommended "
                      "that you test it now. Press 'Edit' if you want to change your settings."),
-      this);
-  Descr->setObjectName(QStringLiteral("Descr"));
-  Descr->setGeometry(43, 68, 401, 27);
+      {43, 68, 401, 27}, true);
   Descr->setWordWrap(true);
-  Descr->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   setTabOrder(Install, Test);
   setTabOrder(Test, BannerF);

@@ -7,6 +7,7 @@
 #include "Banner.h"
 #include "Compiler.h"
 #include "Dialogs.h"
+#include "Labels.h"
 #include "ShowPath.h"
 #include "Sound.h"
 #include "WMain.h"
@@ -14,15 +15,11 @@
 TNameFrame::TNameFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("NameFrame")) {
   BannerF = AddBanner();
 
-  Descr = new QLabel(
+  Descr = lv::AddLabel(
+      this, "Descr",
       QStringLiteral("Select the name of the file you want your screen saver to be saved to."),
-      this);
-  Descr->setObjectName(QStringLiteral("Descr"));
-  Descr->setGeometry(44, 68, 341, 13);
-
-  TLabel = new QLabel(QStringLiteral("File name :"), this);
-  TLabel->setObjectName(QStringLiteral("TLabel"));
-  TLabel->setGeometry(43, 106, 52, 13);
+      {44, 68, 341, 13}, false);
+  TLabel = lv::AddLabel(this, "TLabel", QStringLiteral("File name :"), {43, 106, 52, 13}, false);
 
   FileName = new QLineEdit(this);
   FileName->setObjectName(QStringLiteral("FileName"));

@@ -6,6 +6,7 @@
 
 #include "Banner.h"
 #include "Dialogs.h"
+#include "Labels.h"
 #include "Name.h"
 #include "Photos.h"
 #include "WMain.h"
@@ -13,18 +14,13 @@
 TSoundFrame::TSoundFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("SoundFrame")) {
   BannerFrameC = AddBanner(QStringLiteral("BannerFrameC"));
 
-  Description = new QLabel(
+  Description = lv::AddLabel(
+      this, "Description",
       QStringLiteral("Select sound file you want to be played in the background. Otherwise, "
                      "leave the text box below blank."),
-      this);
-  Description->setObjectName(QStringLiteral("Description"));
-  Description->setGeometry(43, 68, 410, 25);
+      {43, 68, 410, 25}, true);
   Description->setWordWrap(true);
-  Description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-  TLabel = new QLabel(QStringLiteral("Wav file :"), this);
-  TLabel->setObjectName(QStringLiteral("TLabel"));
-  TLabel->setGeometry(44, 106, 46, 13);
+  TLabel = lv::AddLabel(this, "TLabel", QStringLiteral("Wav file :"), {44, 106, 46, 13}, false);
 
   WavFile = new QLineEdit(this);
   WavFile->setObjectName(QStringLiteral("WavFile"));
