@@ -16,6 +16,7 @@
 
 #include "Fixtures.h"
 #include "Process.h"
+#include "ShowFile.h"
 #include "XScreen.h"
 
 namespace lv::testing {
@@ -99,6 +100,21 @@ class RuntimeE2E : public ::testing::Test {
   XScreen screen_;
   fixtures::TempDir dir_;
 };
+
+TEST_F(RuntimeE2E, TheShowsPayloadStartsAtTheRuntimesSize) {
+  const Bytes runtime = fixtures::ReadFile(LUMIVANE_SCR_PATH);
+  const Bytes show =
+      fixtures::ReadFile(Show({Photo("p.jpg", fixtures::MakeJpeg(8, 8, {200, 100, 50})) + ":7"}));
+  ASSERT_GT(show.size(), runtime.size() + show::HeaderSize(1, 1));
+  EXPECT_TRUE(std::equal(runtime.begin(), runtime.end(), show.begin()));
+  const std::uint8_t* payload = show.data() + runtime.size();
+  EXPECT_EQ(show::GetU32(payload + 1), 0u);  // no sound
+  EXPECT_EQ(show::GetU16(payload + 5), 0u);  // one photo
+  EXPECT_EQ(show::DecodeOrderEntry(payload + 13).Time, 7u);
+  // The show runs, so the runtime found its payload there.
+  Process run({(dir_ / "Show.scr").string()}, Env());
+  EXPECT_TRUE(WaitForPixel(320, 240, Rgb{200, 100, 50}, 15s));
+}
 
 TEST_F(RuntimeE2E, SlideZeroIsCentredOnItsColourAtItsNaturalSize) {
   // 201 x 101: left = 219.5 -> 220, top = 189.5 -> 190 (halves to even).
