@@ -47,22 +47,18 @@ void TFinishFrame::ShowPage() {
   WizardForm->BindNext([this] { NextClick(); });
   WizardForm->BackButton->setEnabled(true);
   WizardForm->NextButton->setEnabled(true);
-  WizardForm->BackButton->setText(QStringLiteral("Edit"));
-  WizardForm->NextButton->setText(QStringLiteral("New"));
-  WizardForm->CancelButton->setText(QStringLiteral("Finish"));
+  WizardForm->SetCaptions(QStringLiteral("Edit"), QStringLiteral("New"), QStringLiteral("Finish"));
 }
 
 void TFinishFrame::BackClick() {
-  HidePage();
-  WizardForm->PhotosFrame->ShowPage();
+  SwitchTo(WizardForm->PhotosFrame);
 }
 
 void TFinishFrame::NextClick() {
   WizardForm->PhotosFrame->ResetPage();
   WizardForm->SoundFrame->ResetPage();
   WizardForm->NameFrame->ResetPage();
-  HidePage();
-  WizardForm->WelcomeFrame->ShowPage();
+  SwitchTo(WizardForm->WelcomeFrame);
 }
 
 void TFinishFrame::TestClick() {

@@ -47,8 +47,7 @@ void TNameFrame::ShowPage() {
 }
 
 void TNameFrame::BackClick() {
-  HidePage();
-  WizardForm->SoundFrame->ShowPage();
+  SwitchTo(WizardForm->SoundFrame);
 }
 
 void TNameFrame::NextClick() {

@@ -10,6 +10,11 @@ TPageFrame::TPageFrame(QWidget* parent, const QString& name) : QFrame(parent) {
   hide();
 }
 
+void TPageFrame::SwitchTo(TPageFrame* next) {
+  HidePage();
+  next->ShowPage();
+}
+
 TBannerFrame* TPageFrame::AddBanner(const QString& bannerName) {
   auto* banner = new TBannerFrame(this);
   banner->setObjectName(bannerName);

@@ -15,6 +15,8 @@ class TPageFrame : public QFrame {
   TPageFrame(QWidget* parent, const QString& name);
   virtual void ShowPage() = 0;
   virtual void HidePage() { hide(); }
+  // The page switch: this page's HidePage, then next's ShowPage.
+  void SwitchTo(TPageFrame* next);
 
  protected:
   // The banner aligned to the top of the page with the 2-pixel bevel directly below it.

@@ -184,9 +184,7 @@ void TPhotosFrame::ShowPage() {
   WizardForm->BackButton->setEnabled(true);
   WizardForm->NextButton->setEnabled(false);
   WizardForm->PreviewButton->show();
-  WizardForm->BackButton->setText(QStringLiteral("< Back"));
-  WizardForm->NextButton->setText(QStringLiteral("Next >"));
-  WizardForm->CancelButton->setText(QStringLiteral("Cancel"));
+  WizardForm->SetCaptions();
   PrepareList();
 }
 
@@ -196,13 +194,11 @@ void TPhotosFrame::HidePage() {
 }
 
 void TPhotosFrame::BackClick() {
-  HidePage();
-  WizardForm->WelcomeFrame->ShowPage();
+  SwitchTo(WizardForm->WelcomeFrame);
 }
 
 void TPhotosFrame::NextClick() {
-  HidePage();
-  WizardForm->SoundFrame->ShowPage();
+  SwitchTo(WizardForm->SoundFrame);
 }
 
 void TPhotosFrame::ResetPage() {

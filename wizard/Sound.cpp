@@ -48,13 +48,11 @@ void TSoundFrame::ShowPage() {
 }
 
 void TSoundFrame::BackClick() {
-  HidePage();
-  WizardForm->PhotosFrame->ShowPage();
+  SwitchTo(WizardForm->PhotosFrame);
 }
 
 void TSoundFrame::NextClick() {
-  HidePage();
-  WizardForm->NameFrame->ShowPage();
+  SwitchTo(WizardForm->NameFrame);
 }
 
 void TSoundFrame::ResetPage() {

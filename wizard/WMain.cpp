@@ -93,6 +93,12 @@ TWizardForm::~TWizardForm() {
   if (WizardForm == this) WizardForm = nullptr;
 }
 
+void TWizardForm::SetCaptions(const QString& back, const QString& next, const QString& cancel) {
+  BackButton->setText(back);
+  NextButton->setText(next);
+  CancelButton->setText(cancel);
+}
+
 void TWizardForm::FormCreate() {
   PhotosFrame->ResetPage();
   WelcomeFrame->ShowPage();

@@ -24,6 +24,10 @@ class TWizardForm : public QWidget {
   // Back and Next have no handlers of their own: each page's ShowPage binds them.
   void BindBack(std::function<void()> action) { backAction_ = std::move(action); }
   void BindNext(std::function<void()> action) { nextAction_ = std::move(action); }
+  // The captions of Back, Next and Cancel: the usual ones unless a page names others.
+  void SetCaptions(const QString& back = QStringLiteral("< Back"),
+                   const QString& next = QStringLiteral("Next >"),
+                   const QString& cancel = QStringLiteral("Cancel"));
 
   void FormCreate();
   void CancelButtonClick();

@@ -50,14 +50,11 @@ void TWelcomeFrame::ShowPage() {
   WizardForm->BindNext([this] { NextClick(); });
   WizardForm->BackButton->setEnabled(false);
   WizardForm->NextButton->setEnabled(true);
-  WizardForm->BackButton->setText(QStringLiteral("< Back"));
-  WizardForm->NextButton->setText(QStringLiteral("Next >"));
-  WizardForm->CancelButton->setText(QStringLiteral("Cancel"));
+  WizardForm->SetCaptions();
 }
 
 void TWelcomeFrame::NextClick() {
-  HidePage();
-  WizardForm->PhotosFrame->ShowPage();
+  SwitchTo(WizardForm->PhotosFrame);
 }
 
 void TWelcomeFrame::AboutClick() {
