@@ -68,10 +68,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent) {
   ClienSep->setFrameShape(QFrame::HLine);
   ClienSep->setFrameShadow(QFrame::Sunken);
 
-  OK = new QPushButton(QStringLiteral("OK"), this);
-  OK->setObjectName(QStringLiteral("OK"));
-  OK->setGeometry(252, 306, 75, 23);
-  OK->setAutoDefault(false);
+  OK = lv::AddButton(this, "OK", QStringLiteral("OK"), {252, 306, 75, 23});
 
   Support = new TLinkLabel(ClientPan, "Support", QStringLiteral("support"), {197, 8});
   Reportb = new TLinkLabel(ClientPan, "Reportb", QStringLiteral("report bugs."), {185, 21});

@@ -16,16 +16,10 @@
 TFinishFrame::TFinishFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("FinishFrame")) {
   BannerF = AddBanner();
 
-  Install = new QPushButton(QStringLiteral("Install"), this);
-  Install->setObjectName(QStringLiteral("Install"));
-  Install->setGeometry(253, 130, 93, 23);
-  Install->setAutoDefault(false);
+  Install = lv::AddButton(this, "Install", QStringLiteral("Install"), {253, 130, 93, 23});
   connect(Install, &QPushButton::clicked, this, &TFinishFrame::InstallClick);
 
-  Test = new QPushButton(QStringLiteral("Test"), this);
-  Test->setObjectName(QStringLiteral("Test"));
-  Test->setGeometry(149, 130, 93, 23);
-  Test->setAutoDefault(false);
+  Test = lv::AddButton(this, "Test", QStringLiteral("Test"), {149, 130, 93, 23});
   connect(Test, &QPushButton::clicked, this, &TFinishFrame::TestClick);
 
   Descr = lv::AddLabel(

@@ -35,6 +35,16 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const Q
   return label;
 }
 
+QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,
+                       const QRect& box) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(box);
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
 QFont HeadingFont(int pixelHeight, bool black) {
   QFont font;
   font.setFamilies({black ? QStringLiteral("Arial Black") : QStringLiteral("Arial"),

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QPushButton>
 #include <QRect>
 #include <optional>
 
@@ -19,6 +20,10 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const Q
 // The bold "Arial" of the product titles ("Arial Black" when black), falling back to the
 // metric-compatible Liberation Sans.
 QFont HeadingFont(int pixelHeight, bool black);
+
+// A push button named `name` with caption, placed at box; it is never a default button, so
+// Enter has no window-wide meaning.
+QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption, const QRect& box);
 
 // Opens a file of the install folder, given by its bare name, with the shell's "open", the
 // install folder being the working directory: a link works whatever the current directory.

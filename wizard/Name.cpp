@@ -26,10 +26,7 @@ TNameFrame::TNameFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("Nam
   FileName->setGeometry(43, 120, 315, 21);
   connect(FileName, &QLineEdit::textChanged, this, &TNameFrame::FileNameChange);
 
-  Save = new QPushButton(QStringLiteral("Save..."), this);
-  Save->setObjectName(QStringLiteral("Save"));
-  Save->setGeometry(366, 119, 86, 23);
-  Save->setAutoDefault(false);
+  Save = lv::AddButton(this, "Save", QStringLiteral("Save..."), {366, 119, 86, 23});
   connect(Save, &QPushButton::clicked, this, &TNameFrame::SaveClick);
 
   setTabOrder(Save, BannerF);

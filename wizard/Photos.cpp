@@ -12,6 +12,7 @@
 
 #include "Banner.h"
 #include "Dialogs.h"
+#include "Labels.h"
 #include "ListRows.h"
 #include "Look.h"
 #include "MouseFrame.h"
@@ -35,30 +36,18 @@ lv::ColorRef ToColorRef(const QColor& color) {
          static_cast<lv::ColorRef>(color.blue()) << 16;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setTextFormat(Qt::PlainText);
-  label->move(left, top);
-  label->adjustSize();
-  return label;
-}
-
 }  // namespace
 
 TPhotosFrame::TPhotosFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("PhotosFrame")) {
   BannerF = AddBanner();
 
-  Description = new QLabel(
+  Description = lv::AddLabel(
+      this, "Description",
       QStringLiteral("Right click on the List Box to get popup menu. Same image can be added "
                      "unlimited number of times. The size of the final file will be increased "
                      "only the first time."),
-      this);
-  Description->setObjectName(QStringLiteral("Description"));
-  Description->setGeometry(43, 63, 406, 30);
-  Description->setTextFormat(Qt::PlainText);
+      {43, 63, 406, 30}, true);
   Description->setWordWrap(true);
-  Description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   PhotosList = new QTreeWidget(this);
   PhotosList->setObjectName(QStringLiteral("PhotosList"));
@@ -88,7 +77,7 @@ TPhotosFrame::TPhotosFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral(
   PreviewImage->setGeometry(PreviewPanel->contentsRect());  // 117 x 117
   PreviewImage->setAlignment(Qt::AlignCenter);
 
-  Label2 = MakeLabel(this, "Label2", QStringLiteral("Time :"), 332, 252);
+  Label2 = lv::AddLabel(this, "Label2", QStringLiteral("Time :"), {332, 252, 0, 0}, false);
 
   TimeEdit = new TSpinEdit(this);
   TimeEdit->setObjectName(QStringLiteral("TimeEdit"));
@@ -99,7 +88,7 @@ TPhotosFrame::TPhotosFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral(
   TimeEdit->setValue(lv::kDefaultTime);
   connect(TimeEdit, &TSpinEdit::Change, this, &TPhotosFrame::TimeEditChange);
 
-  Label1 = MakeLabel(this, "Label1", QStringLiteral("B. Color :"), 332, 280);
+  Label1 = lv::AddLabel(this, "Label1", QStringLiteral("B. Color :"), {332, 280, 0, 0}, false);
 
   ColorPanel = new TMouseFrame(this);
   ColorPanel->setObjectName(QStringLiteral("ColorPanel"));

@@ -26,10 +26,7 @@ TSoundFrame::TSoundFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("S
   WavFile->setObjectName(QStringLiteral("WavFile"));
   WavFile->setGeometry(43, 120, 315, 21);
 
-  Open = new QPushButton(QStringLiteral("Open..."), this);
-  Open->setObjectName(QStringLiteral("Open"));
-  Open->setGeometry(366, 119, 86, 23);
-  Open->setAutoDefault(false);
+  Open = lv::AddButton(this, "Open", QStringLiteral("Open..."), {366, 119, 86, 23});
   connect(Open, &QPushButton::clicked, this, &TSoundFrame::OpenClick);
 
   setTabOrder(Open, BannerFrameC);

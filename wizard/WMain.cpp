@@ -9,6 +9,7 @@
 
 #include "Compiler.h"
 #include "Finish.h"
+#include "Labels.h"
 #include "Look.h"
 #include "Name.h"
 #include "Photos.h"
@@ -22,12 +23,7 @@ TWizardForm* WizardForm = nullptr;
 namespace {
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left) {
-  auto* button = new QPushButton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(left, 326, 75, 23);
-  button->setAutoDefault(false);
-  button->setDefault(false);
-  return button;
+  return lv::AddButton(parent, name, caption, {left, 326, 75, 23});
 }
 
 }  // namespace
