@@ -23,20 +23,15 @@
 #include "UserDirs.h"
 #include "WMain.h"
 #include "Welcome.h"
+#include "WizardChecks.h"
 
 namespace fs = std::filesystem;
 using lv::fixtures::Bytes;
 using lv::fixtures::ReadFile;
 using lv::fixtures::WriteFile;
+using lv::test::ExpectPage;
 
 namespace {
-
-// Exactly one page frame is visible: the one named.
-void ExpectPage(const TWizardForm& w, const QWidget* page) {
-  const QWidget* pages[] = {w.WelcomeFrame, w.PhotosFrame,   w.SoundFrame,
-                            w.NameFrame,    w.CompilerFrame, w.FinishFrame};
-  for (const QWidget* p : pages) QCOMPARE(p->isVisibleTo(&w), p == page);
-}
 
 std::vector<std::string> Names(const fs::path& dir) {
   std::vector<std::string> names;

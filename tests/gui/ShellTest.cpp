@@ -18,29 +18,12 @@
 #include "UserDirs.h"
 #include "WMain.h"
 #include "Welcome.h"
+#include "WizardChecks.h"
 
 namespace {
 
-struct Buttons {
-  QString back, next, cancel;
-  bool backEnabled, nextEnabled, previewVisible;
-};
-
-void ExpectButtons(const TWizardForm& w, const Buttons& b) {
-  QCOMPARE(w.BackButton->text(), b.back);
-  QCOMPARE(w.NextButton->text(), b.next);
-  QCOMPARE(w.CancelButton->text(), b.cancel);
-  QCOMPARE(w.BackButton->isEnabled(), b.backEnabled);
-  QCOMPARE(w.NextButton->isEnabled(), b.nextEnabled);
-  QCOMPARE(w.PreviewButton->isVisibleTo(&w), b.previewVisible);
-}
-
-// Exactly one page frame is visible: the one named.
-void ExpectPage(const TWizardForm& w, const QWidget* page) {
-  const QWidget* pages[] = {w.WelcomeFrame, w.PhotosFrame,   w.SoundFrame,
-                            w.NameFrame,    w.CompilerFrame, w.FinishFrame};
-  for (const QWidget* p : pages) QCOMPARE(p->isVisibleTo(&w), p == page);
-}
+using lv::test::ExpectButtons;
+using lv::test::ExpectPage;
 
 QString Step(const QWidget* page) {
   return page->findChild<TBannerFrame*>()->StepLabel->text();

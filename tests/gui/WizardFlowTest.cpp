@@ -22,16 +22,9 @@
 #include "Sound.h"
 #include "WMain.h"
 #include "Welcome.h"
+#include "WizardChecks.h"
 
 namespace {
-
-// What the page table gives the shared buttons on a page.
-struct PageButtons {
-  const char* back;
-  const char* next;
-  const char* cancel;
-  bool backEnabled, nextEnabled, previewVisible;
-};
 
 struct ShellCall {
   lv::platform::ShellVerb verb;
@@ -257,17 +250,9 @@ class WizardFlowTest : public QObject {
 
  private:
   // The page is the only one shown, with the shared buttons as the page table gives them.
-  void ExpectPage(const QWidget* page, const PageButtons& b) {
-    for (const QWidget* p :
-         wizard->FrameContainer->findChildren<TPageFrame*>(Qt::FindDirectChildrenOnly)) {
-      QCOMPARE(p->isVisibleTo(wizard), p == page);
-    }
-    QCOMPARE(wizard->BackButton->text(), QString::fromLatin1(b.back));
-    QCOMPARE(wizard->NextButton->text(), QString::fromLatin1(b.next));
-    QCOMPARE(wizard->CancelButton->text(), QString::fromLatin1(b.cancel));
-    QCOMPARE(wizard->BackButton->isEnabled(), b.backEnabled);
-    QCOMPARE(wizard->NextButton->isEnabled(), b.nextEnabled);
-    QCOMPARE(wizard->PreviewButton->isVisibleTo(wizard), b.previewVisible);
+  void ExpectPage(const QWidget* page, const lv::test::PageButtons& b) {
+    lv::test::ExpectPage(*wizard, page);
+    lv::test::ExpectButtons(*wizard, b);
   }
 
   TNameFrame* ShowNamePage() {
