@@ -16,10 +16,11 @@ inline constexpr std::array<const char*, 3> kMenuEntries = {
 };
 
 // Files deleted from the install folder, in this order. The uninstaller itself is not
-// among them, and the install folder stays.
-inline constexpr std::array<const char*, 9> kInstalledFiles = {
+// among them, and the install folder stays. Readme.htm, the help page the home-page, support
+// and bug-report links open, goes last.
+inline constexpr std::array<const char*, 10> kInstalledFiles = {
     "lvWizard",    "Lumivane.scr", "License.htm", "Tellf.url",  "Lumivanehp.url",
-    "Support.url", "Reportb.url",  "lv.gif",      "lvLogo.gif",
+    "Support.url", "Reportb.url",  "lv.gif",      "lvLogo.gif", "Readme.htm",
 };
 
 // The product's menu folder as the user's per-user folders place it, ending in '/'.
