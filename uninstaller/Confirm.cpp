@@ -1,14 +1,6 @@
 #include "Confirm.h"
 
-#include <cstdlib>
-#include <cstring>
-
 namespace lv::uninstall {
-namespace {
-
-const char* const kTestAnswerVariable = "LUMIVANE_UNINSTALL_ANSWER";
-
-}  // namespace
 
 std::unique_ptr<QMessageBox> MakeConfirmationBox() {
   auto box = std::make_unique<QMessageBox>(
@@ -22,11 +14,6 @@ std::unique_ptr<QMessageBox> MakeConfirmationBox() {
 }
 
 Answer AskConfirmation() {
-  if (const char* answer = std::getenv(kTestAnswerVariable)) {
-    if (std::strcmp(answer, "Yes") == 0) return Answer::Yes;
-    if (std::strcmp(answer, "No") == 0) return Answer::No;
-    if (std::strcmp(answer, "Cancel") == 0) return Answer::Cancel;
-  }
   const auto box = MakeConfirmationBox();
   switch (box->exec()) {
     case QMessageBox::Yes:

@@ -14,8 +14,6 @@ namespace lv::uninstall {
 std::unique_ptr<QMessageBox> MakeConfirmationBox();
 
 // Shows the box and waits for the answer.
-// Test seam: while LUMIVANE_UNINSTALL_ANSWER is "Yes", "No" or "Cancel", no box is shown
-// and that is the answer, so tests can drive the installed program without a display.
 Answer AskConfirmation();
 
 }  // namespace lv::uninstall

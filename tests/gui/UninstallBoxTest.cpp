@@ -15,8 +15,6 @@ Q_DECLARE_METATYPE(Answer)
 class UninstallBoxTest : public QObject {
   Q_OBJECT
  private slots:
-  void init() { qunsetenv("LUMIVANE_UNINSTALL_ANSWER"); }
-
   void boxLooksAsDesigned() {
     const auto box = lv::uninstall::MakeConfirmationBox();
     QCOMPARE(box->text(),
@@ -52,15 +50,6 @@ class UninstallBoxTest : public QObject {
       if (action == "Cancel") box->button(QMessageBox::Cancel)->click();
     });
     QCOMPARE(lv::uninstall::AskConfirmation(), answer);
-  }
-
-  void testSeamAnswersWithoutABox() {
-    const std::pair<const char*, Answer> cases[] = {
-        {"Yes", Answer::Yes}, {"No", Answer::No}, {"Cancel", Answer::Cancel}};
-    for (const auto& [value, answer] : cases) {
-      qputenv("LUMIVANE_UNINSTALL_ANSWER", value);
-      QCOMPARE(lv::uninstall::AskConfirmation(), answer);
-    }
   }
 };
 
