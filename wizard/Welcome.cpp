@@ -29,14 +29,14 @@ TWelcomeFrame::TWelcomeFrame(QWidget* parent) : TPageFrame(parent, QStringLitera
   WelcomeImage->setPixmap(QPixmap(QStringLiteral(":/pictures/Welcome.jpg")));
 
   // "This wizard will guide ... creating a" / [Lumivane] / "screen saver for Windows." read
-  // as one sentence over two lines, the product name being the link to the about box.
+  // as one sentence over two lines, the product name being the link to the about box. The
+  // first line sizes itself, so a font wider than the designed one does not cut off its end.
   About = new TLinkLabel(this, "About", QStringLiteral("Lumivane"), {177, 68});
   connect(About, &TLinkLabel::clicked, this, &TWelcomeFrame::AboutClick);
   Label1 = lv::AddLabel(this, "Label1",
                         QStringLiteral("This wizard will guide through the the process of "
                                        "creating a"),
-                        {177, 55, 282, 13}, true);
-  Label1->setWordWrap(true);
+                        {177, 55, 282, 13}, false);
   Label2 = lv::AddLabel(this, "Label2", QStringLiteral("screen saver for Windows."),
                         {245, 68, 129, 13}, true);
 
