@@ -18,19 +18,19 @@ void SdlSound::PlayLooped(const std::uint8_t* wav, std::size_t size) {
   if (size > INT_MAX) return;
   if (!audioStarted_) audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (!audioStarted_) return;
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec audio{};
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(SDL_RWFromConstMem(wav, static_cast<int>(size)), 1, &spec, &samples,
+  if (SDL_LoadWAV_RW(SDL_RWFromConstMem(wav, static_cast<int>(size)), 1, &audio, &samples,
                      &length) == nullptr)
     return;
-  const Uint32 frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  const Uint32 frame = SDL_AUDIO_BITSIZE(audio.format) / 8 * audio.channels;
   length -= frame == 0 ? length : length % frame;
-  spec.callback = &SdlSound::Fill;
-  spec.userdata = this;
-  // No changes allowed: SDL converts the clip's format to the device's while playing.
+  audio.callback = &SdlSound::Fill;
+  audio.userdata = this;
+  // No changes allowed: SDL converts the clip's audio to the device's while playing.
   const SDL_AudioDeviceID device =
-      length == 0 ? 0 : SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+      length == 0 ? 0 : SDL_OpenAudioDevice(nullptr, 0, &audio, nullptr, 0);
   if (device == 0) {
     SDL_FreeWAV(samples);
     return;

@@ -19,19 +19,19 @@ void SetTestHooks(TestHooks hooks) {
   Hooks() = std::move(hooks);
 }
 
-QStringList RunFileDialog(QWidget* parent, const FileDialogSpec& spec) {
-  if (Hooks().file) return Hooks().file(spec);
+QStringList RunFileDialog(QWidget* parent, const FileDialogSpec& request) {
+  if (Hooks().file) return Hooks().file(request);
   // The open dialogs accept only existing files in existing folders; the save dialog asks
   // nothing before an existing file is chosen.
-  switch (spec.kind) {
+  switch (request.kind) {
     case FileDialogSpec::Kind::Open: {
-      const QString path = QFileDialog::getOpenFileName(parent, spec.title, {}, spec.filter);
+      const QString path = QFileDialog::getOpenFileName(parent, request.title, {}, request.filter);
       return path.isEmpty() ? QStringList() : QStringList{path};
     }
     case FileDialogSpec::Kind::OpenMany:
-      return QFileDialog::getOpenFileNames(parent, spec.title, {}, spec.filter);
+      return QFileDialog::getOpenFileNames(parent, request.title, {}, request.filter);
     case FileDialogSpec::Kind::Save: {
-      const QString path = QFileDialog::getSaveFileName(parent, spec.title, {}, spec.filter,
+      const QString path = QFileDialog::getSaveFileName(parent, request.title, {}, request.filter,
                                                         nullptr, QFileDialog::DontConfirmOverwrite);
       return path.isEmpty() ? QStringList() : QStringList{path};
     }

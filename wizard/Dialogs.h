@@ -20,7 +20,7 @@ struct FileDialogSpec {
 };
 
 // The chosen paths, in the order the dialog lists them; empty when cancelled.
-QStringList RunFileDialog(QWidget* parent, const FileDialogSpec& spec);
+QStringList RunFileDialog(QWidget* parent, const FileDialogSpec& request);
 // The chosen colour; nothing when cancelled.
 std::optional<QColor> RunColorDialog(QWidget* parent, const QColor& initial);
 // The standard error box.

@@ -38,8 +38,8 @@ class PhotosTest : public QObject {
     colorQuestions.clear();
     errors.clear();
     lv::dialogs::SetTestHooks({
-        [this](const lv::dialogs::FileDialogSpec& spec) {
-          fileQuestions.push_back(spec);
+        [this](const lv::dialogs::FileDialogSpec& request) {
+          fileQuestions.push_back(request);
           QStringList answer;
           if (!fileAnswers.empty()) {
             answer = fileAnswers.front();
