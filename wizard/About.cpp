@@ -22,10 +22,7 @@ QFrame* AddPanel(QWidget* parent, const char* name, const QRect& box, const QCol
   auto* panel = new QFrame(parent);
   panel->setObjectName(QString::fromLatin1(name));
   panel->setGeometry(box);
-  panel->setAutoFillBackground(true);
-  QPalette pal = panel->palette();
-  pal.setColor(QPalette::Window, color);
-  panel->setPalette(pal);
+  lv::SetBackground(panel, color);
   return panel;
 }
 

@@ -8,10 +8,7 @@
 TBannerFrame::TBannerFrame(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("BannerF"));
   setGeometry(0, 0, 495, 57);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, lv::kWhite);
-  setPalette(pal);
+  lv::SetBackground(this, lv::kWhite);
   setFont(lv::WizardFont());
 
   BannerLogo = new QLabel(this);

@@ -3,6 +3,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
+#include <QWidget>
 
 namespace lv {
 
@@ -19,5 +21,13 @@ inline QFont WizardFont(int pixelHeight = 11, bool bold = false) {
 }
 
 inline const QColor kWhite(255, 255, 255);
+
+// Fills the widget's background with color.
+inline void SetBackground(QWidget* widget, const QColor& color) {
+  widget->setAutoFillBackground(true);
+  QPalette pal = widget->palette();
+  pal.setColor(QPalette::Window, color);
+  widget->setPalette(pal);
+}
 
 }  // namespace lv

@@ -67,10 +67,7 @@ TPhotosFrame::TPhotosFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral(
   PreviewPanel->setGeometry(331, 112, 121, 121);
   PreviewPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   PreviewPanel->setLineWidth(2);
-  PreviewPanel->setAutoFillBackground(true);
-  QPalette white = PreviewPanel->palette();
-  white.setColor(QPalette::Window, lv::kWhite);
-  PreviewPanel->setPalette(white);
+  lv::SetBackground(PreviewPanel, lv::kWhite);
 
   PreviewImage = new QLabel(PreviewPanel);
   PreviewImage->setObjectName(QStringLiteral("PreviewImage"));
@@ -303,9 +300,7 @@ void TPhotosFrame::ColorPanelMouseUp(Qt::MouseButton button, Qt::KeyboardModifie
 }
 
 void TPhotosFrame::FillColorButton(const QColor& color) {
-  QPalette fill = ColorButton->palette();
-  fill.setColor(QPalette::Window, color);
-  ColorButton->setPalette(fill);
+  lv::SetBackground(ColorButton, color);
 }
 
 void TPhotosFrame::ShowError(const std::optional<std::string>& message) {

@@ -10,10 +10,7 @@
 #include "WMain.h"
 
 TWelcomeFrame::TWelcomeFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("WelcomeFrame")) {
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, lv::kWhite);
-  setPalette(pal);
+  lv::SetBackground(this, lv::kWhite);
 
   Lumivane = lv::AddLabel(this, "Lumivane", QStringLiteral("Lumivane Wizard"), {177, 8, 236, 27},
                           true, lv::HeadingFont(19, true), QColor(0, 0, 170));
