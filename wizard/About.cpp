@@ -1,7 +1,5 @@
 #include "About.h"
 
-#include <algorithm>
-
 #include <QFrame>
 #include <QHideEvent>
 #include <QIcon>
@@ -81,8 +79,9 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent) {
                         false);
   Label4 =
       lv::AddLabel(ClientPan, "Label4", QStringLiteral("see available"), {244, 8, 62, 13}, false);
-  // In a font wider than the designed one, the link keeps a space's room after its lead-in.
-  License->move(std::max(License->x(), Label6->geometry().right() + 4), License->y());
+  lv::FlowSentence({Label1, HomePage, Label2, Support, Label3, Label4});
+  lv::FlowSentence({Label5, Reportb});
+  lv::FlowSentence({Label6, License});
 
   connect(OK, &QPushButton::clicked, this, &TAboutForm::OKClick);
   connect(License, &TLinkLabel::clicked, this, &TAboutForm::LicenseClick);

@@ -35,6 +35,19 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const Q
   return label;
 }
 
+void FlowSentence(std::initializer_list<QLabel*> pieces) {
+  const QLabel* before = nullptr;
+  for (QLabel* piece : pieces) {
+    if (before != nullptr) {
+      const QFontMetrics metrics = before->fontMetrics();
+      const bool punctuation = !piece->text().isEmpty() && piece->text().front().isPunct();
+      const int space = punctuation ? 0 : metrics.horizontalAdvance(QLatin1Char(' '));
+      piece->move(before->x() + metrics.horizontalAdvance(before->text()) + space, piece->y());
+    }
+    before = piece;
+  }
+}
+
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,
                        const QRect& box) {
   auto* button = new QPushButton(caption, parent);

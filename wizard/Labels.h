@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
+#include <initializer_list>
 #include <optional>
 
 namespace lv {
@@ -20,6 +21,11 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const Q
 // The bold "Arial" of the product titles ("Arial Black" when black), falling back to the
 // metric-compatible Liberation Sans.
 QFont HeadingFont(int pixelHeight, bool black);
+
+// Lays out one line of a sentence made of labels and links so that it reads as one: the first
+// piece stays where it is, each next piece follows the text of the one before at a word space
+// of that one's font, or directly when it starts with a punctuation mark.
+void FlowSentence(std::initializer_list<QLabel*> pieces);
 
 // A push button named `name` with caption, placed at box; it is never a default button, so
 // Enter has no window-wide meaning.

@@ -8,17 +8,12 @@
 
 namespace lv {
 
-// The wizard's face is "Tahoma" where installed, else the narrow Liberation Sans (the
-// layout's fixed label sizes suit it better than a wide default sans). Heights are in
-// pixels, as the layout was designed at 96 dpi.
-inline QFont WizardFont(int pixelHeight = 11, bool bold = false) {
-  QFont font;
-  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixelHeight);
-  font.setBold(bold);
-  return font;
-}
+// The wizard's face, "Tahoma", at a height in pixels (the layout was designed at 96 dpi).
+// The first call makes sure the face resolves: where fontconfig knows no Tahoma, the
+// metric-compatible one of Wine's fonts is registered for this process, from the install
+// folder when a copy lies there, else from Wine's own font folder. Without either the narrow
+// Liberation Sans stands in.
+QFont WizardFont(int pixelHeight = 11, bool bold = false);
 
 inline const QColor kWhite(255, 255, 255);
 

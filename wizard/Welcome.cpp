@@ -27,7 +27,7 @@ TWelcomeFrame::TWelcomeFrame(QWidget* parent) : TPageFrame(parent, QStringLitera
 
   // "This wizard will guide ... creating a" / [Lumivane] / "screen saver for Windows." read
   // as one sentence over two lines, the product name being the link to the about box. The
-  // first line sizes itself, so a font wider than the designed one does not cut off its end.
+  // first line sizes itself: in Wine's Tahoma it runs 288 pixels, past its designed 282.
   About = new TLinkLabel(this, "About", QStringLiteral("Lumivane"), {177, 68});
   connect(About, &TLinkLabel::clicked, this, &TWelcomeFrame::AboutClick);
   Label1 = lv::AddLabel(this, "Label1",
@@ -36,6 +36,7 @@ TWelcomeFrame::TWelcomeFrame(QWidget* parent) : TPageFrame(parent, QStringLitera
                         {177, 55, 282, 13}, false);
   Label2 = lv::AddLabel(this, "Label2", QStringLiteral("screen saver for Windows."),
                         {245, 68, 129, 13}, true);
+  lv::FlowSentence({About, Label2});
 
   Tellf = new TLinkLabel(this, "Tellf", QStringLiteral("Tell a friend"), {415, 284},
                          QColor(255, 134, 12), true);

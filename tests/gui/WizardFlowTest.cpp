@@ -77,6 +77,36 @@ class WizardFlowTest : public QObject {
     QVERIFY(wizard->NextButton->isEnabled());
   }
 
+  void theWizardsFaceIsTahoma() {
+    QCOMPARE(QFontInfo(wizard->font()).family(), QStringLiteral("Tahoma"));
+    QCOMPARE(QFontInfo(about->font()).family(), QStringLiteral("Tahoma"));
+  }
+
+  // Each piece of a sentence made of labels and links starts a word space after the text
+  // before it, or right after it for a comma: no gaps, no overlaps.
+  void sentencesReadAsOne() {
+    const TWelcomeFrame& w = *wizard->WelcomeFrame;
+    const std::vector<std::vector<const QLabel*>> lines = {
+        {w.About, w.Label2},
+        {about->Label1, about->HomePage, about->Label2, about->Support, about->Label3,
+         about->Label4},
+        {about->Label5, about->Reportb},
+        {about->Label6, about->License},
+    };
+    for (const auto& line : lines) {
+      for (std::size_t i = 1; i < line.size(); ++i) {
+        const QLabel* before = line[i - 1];
+        const QLabel* piece = line[i];
+        const QFontMetrics metrics = before->fontMetrics();
+        const int gap = piece->x() - (before->x() + metrics.horizontalAdvance(before->text()));
+        const int space = piece->text() == "," ? 0 : metrics.horizontalAdvance(' ');
+        QVERIFY2(space < 6, qPrintable(before->text()));
+        QVERIFY2(gap == space, qPrintable(before->text() + " | " + piece->text()));
+        QCOMPARE(piece->y(), before->y());
+      }
+    }
+  }
+
   void aboutBoxKeepsTheWizardDisabledWhileShown() {
     QVERIFY(!about->isVisible());
     QTest::mouseClick(wizard->WelcomeFrame->About, Qt::LeftButton);
