@@ -10,6 +10,7 @@
 
 #include "Labels.h"
 #include "Look.h"
+#include "LumivaneVersion.h"
 #include "WMain.h"
 
 TAboutForm* AboutForm = nullptr;
@@ -45,8 +46,8 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent) {
                            false, lv::HeadingFont(11, false), lv::kLinkColor);
   Lumivane = lv::AddLabel(BannerPan, "Lumivane", QStringLiteral("Lumivane"), {16, 20, 153, 27},
                           false, lv::HeadingFont(19, true), lv::kWhite);
-  Version = lv::AddLabel(BannerPan, "Version", lv::kVersionCaption, {17, 44, 85, 11}, false,
-                         lv::WizardFont(9), QColor(160, 150, 131));
+  Version = lv::AddLabel(BannerPan, "Version", QString::fromLatin1(lv::version::kVersionCaption),
+                         {17, 44, 85, 11}, false, lv::WizardFont(9), QColor(160, 150, 131));
   AboutLogo = new QLabel(BannerPan);
   AboutLogo->setObjectName(QStringLiteral("AboutLogo"));
   AboutLogo->setGeometry(214, 0, 123, 70);

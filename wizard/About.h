@@ -10,10 +10,6 @@ class QLabel;
 class QPushButton;
 class TLinkLabel;
 
-namespace lv {
-inline const QString kVersionCaption = QStringLiteral("v1.10 (Mar 24 2001)");
-}
-
 class TAboutForm : public QWidget {
   Q_OBJECT
  public:

@@ -6,6 +6,7 @@
 #include "About.h"
 #include "Labels.h"
 #include "Look.h"
+#include "LumivaneVersion.h"
 #include "Photos.h"
 #include "WMain.h"
 
@@ -14,8 +15,8 @@ TWelcomeFrame::TWelcomeFrame(QWidget* parent) : TPageFrame(parent, QStringLitera
 
   Lumivane = lv::AddLabel(this, "Lumivane", QStringLiteral("Lumivane Wizard"), {177, 8, 236, 27},
                           true, lv::HeadingFont(19, true), QColor(0, 0, 170));
-  Version = lv::AddLabel(this, "Version", lv::kVersionCaption, {177, 32, 85, 11}, true,
-                         lv::WizardFont(9), QColor(192, 192, 192));
+  Version = lv::AddLabel(this, "Version", QString::fromLatin1(lv::version::kVersionCaption),
+                         {177, 32, 85, 11}, true, lv::WizardFont(9), QColor(192, 192, 192));
   NextLabel = lv::AddLabel(this, "NextLabel", QStringLiteral("Click 'Next' to continue."),
                            {177, 284, 112, 13}, true);
 

@@ -2,11 +2,13 @@
 #include <QApplication>
 
 #include "About.h"
+#include "LumivaneVersion.h"
 #include "WMain.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Lumivane Wizard"));
+  QApplication::setApplicationName(QString::fromLatin1(lv::version::kWizardDescription));
+  QApplication::setApplicationVersion(QString::fromLatin1(lv::version::kWizardVersion));
   TWizardForm wizard;
   TAboutForm about;
   wizard.show();

@@ -119,6 +119,7 @@ class WizardFlowTest : public QObject {
         (about->frameGeometry().center() - wizard->frameGeometry().center()).manhattanLength() <=
         2);
     QCOMPARE(about->AboutLogo->pixmap().size(), QSize(120, 70));
+    QCOMPARE(about->Version->text(), QStringLiteral("v1.10 (Mar 24 2001)"));
 
     QTest::mouseClick(wizard->NextButton, Qt::LeftButton);  // the wizard takes no input
     QVERIFY(wizard->WelcomeFrame->isVisible());
