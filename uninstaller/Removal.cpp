@@ -37,6 +37,10 @@ void RemoveStartMenuGroup() {
   ::rmdir(MenuFolderPath.c_str());
 }
 
+void RemoveManualPages() {
+  DeleteNames(platform::DataHome() + "/man/man1", kManualPages);
+}
+
 void RemoveInstalledFiles(const std::string& ownPath) {
   DeleteNames(platform::FolderPart(ownPath), kInstalledFiles);
 }
@@ -45,6 +49,7 @@ void Uninstall(Answer answer, const std::string& ownPath) {
   if (answer != Answer::Yes) return;
   ReadMenuFolder();
   RemoveStartMenuGroup();
+  RemoveManualPages();
   RemoveInstalledFiles(ownPath);
 }
 

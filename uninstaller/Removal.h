@@ -16,12 +16,16 @@ inline constexpr std::array<const char*, 3> kMenuEntries = {
 };
 
 // Files deleted from the install folder, in this order. The uninstaller itself is not
-// among them, and the install folder stays. Readme.htm, the help page the home-page, support
-// and bug-report links open, goes last.
-inline constexpr std::array<const char*, 10> kInstalledFiles = {
-    "lvWizard",    "Lumivane.scr", "License.htm", "Tellf.url",  "Lumivanehp.url",
-    "Support.url", "Reportb.url",  "lv.gif",      "lvLogo.gif", "Readme.htm",
+// among them, and the install folder stays. After the product's nine files come the
+// command-line builder and, last, Readme.htm, the help page the home-page, support and
+// bug-report links open.
+inline constexpr std::array<const char*, 11> kInstalledFiles = {
+    "lvWizard",    "Lumivane.scr", "License.htm", "Tellf.url", "Lumivanehp.url", "Support.url",
+    "Reportb.url", "lv.gif",       "lvLogo.gif",  "lvbuild",   "Readme.htm",
 };
+
+// Manual pages deleted from the user's manual folder (DataHome()/man/man1/).
+inline constexpr std::array<const char*, 1> kManualPages = {"lvbuild.1"};
 
 // The product's menu folder as the user's per-user folders place it, ending in '/'.
 // Filled by ReadMenuFolder.
@@ -31,15 +35,17 @@ extern std::string MenuFolderPath;
 void ReadMenuFolder();
 // Deletes the menu entries from MenuFolderPath, then removes the folder if it is empty.
 void RemoveStartMenuGroup();
+// Deletes the manual pages; their folder stays, as other programs' pages may share it.
+void RemoveManualPages();
 // Deletes the installed files from the folder part of ownPath, the uninstaller's own full
 // path. An ownPath without a folder part deletes nothing.
 void RemoveInstalledFiles(const std::string& ownPath);
 
 enum class Answer { Yes, No, Cancel };
 
-// The uninstaller's work once the user has answered: on Yes the three steps above in
-// order; on anything else nothing. Results are not looked at: a file that cannot be
-// deleted is left and the next one follows.
+// The uninstaller's work once the user has answered: on Yes the steps above in order
+// (menu folder, menu entries, manual pages, installed files); on anything else nothing. Results are
+// not looked at: a file that cannot be deleted is left and the next one follows.
 void Uninstall(Answer answer, const std::string& ownPath);
 
 }  // namespace lv::uninstall

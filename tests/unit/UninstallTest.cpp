@@ -29,6 +29,8 @@ class UninstallTest : public ::testing::Test {
     fs::create_directories(install);
     for (const char* name : kMenuEntries) fixtures::WriteFile(menu / name, {'e'});
     for (const char* name : kInstalledFiles) fixtures::WriteFile(install / name, {'f'});
+    fs::create_directories(man1);
+    for (const char* name : kManualPages) fixtures::WriteFile(man1 / name, {'m'});
     fixtures::WriteFile(install / "Uninstall", {'u'});
     fixtures::WriteFile(install / "My beach show.scr", {'s'});
     ASSERT_TRUE(platform::EnsurePrivateFolder(platform::PreviewFolder()));
@@ -50,6 +52,7 @@ class UninstallTest : public ::testing::Test {
   fixtures::TempDir root;
   const fs::path menu = root / "home/data/applications/Lumivane";
   const fs::path install = root / "home/.local/share/lumivane";
+  const fs::path man1 = root / "home/data/man/man1";
 };
 
 // What stays after Yes, whatever else the scratch folder held before.
@@ -62,6 +65,8 @@ const std::set<std::string> kLeftAfterYes = {
     "home/.local/share/lumivane/My beach show.scr",
     "home/data",
     "home/data/applications",
+    "home/data/man",
+    "home/data/man/man1",
     "run",
     "run/lumivane",
     "run/lumivane/Preview.scr",
