@@ -1,7 +1,8 @@
 // The layout of a show file: the runtime executable, copied whole, followed by the payload.
 //
 // Payload (all integers little-endian, no gaps, no alignment; Np photos, No order entries):
-//   0           1 byte         Reserved (written as 0, read and ignored)
+//   0           1 byte         Reserved: bit 0 set asks that photos larger than the screen be
+//                              shrunk to fit it; other bits are written as 0 and ignored
 //   1           4 bytes        SoundSize: length of the sound block, 0 for no sound
 //   5           2 bytes        PhotoHigh = Np - 1
 //   7           4 bytes x Np   Size of each photo, in photo-table order
@@ -32,6 +33,9 @@ inline constexpr std::size_t kHighIndexSize = 2;
 inline constexpr std::size_t kPhotoSizeSize = 4;
 inline constexpr std::size_t kOrderEntrySize = 8;
 inline constexpr std::uint8_t kReservedValue = 0;
+// Bit of Reserved: photos larger than the screen are shrunk to fit it, keeping their
+// proportions. Clear, photos are shown at their natural size.
+inline constexpr std::uint8_t kReservedFitToScreen = 0x01;
 
 // Bytes from Reserved to the end of the last order entry.
 constexpr std::uint64_t HeaderSize(std::uint64_t photos, std::uint64_t orderEntries) {

@@ -21,9 +21,8 @@
 
 namespace {
 
-// Pending events run, and the bar moves, at most this often during a build: the copy moves
-// 8 KiB per chunk, far more often than a screen can show, and running the event loop and
-// the bar per chunk would cost more than the copy itself.
+// Pending events run, and the bar moves, at most this often during a build: from the page
+// cache a chunk takes well under a millisecond, far more often than a screen can show.
 constexpr qint64 kPumpIntervalMs = 15;
 
 std::string LocalPath(const QString& text) {

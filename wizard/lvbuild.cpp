@@ -1,33 +1,47 @@
 // lvbuild: builds a show file from the command line, through the same builder as the wizard.
 //
-//   lvbuild -o OUT.scr [--sound FILE.wav] [--runtime PATH] PHOTO[:SECONDS[:RRGGBB]]...
+//   lvbuild -o OUT.scr [--sound FILE.wav] [--target linux|windows] [--runtime PATH] [--fit]
+//           [--slides LIST] PHOTO[:SECONDS[:RRGGBB]]...
 //
 // Exit status 0 on success; 1 when the build fails (the last line on stderr names the file
 // and the reason); 2 for a command line it cannot use.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "LumivaneVersion.h"
 #include "SelfPath.h"
 #include "ShowBuilder.h"
+#include "ShowTarget.h"
+#include "SlideArgs.h"
 #include "SlideList.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: lvbuild -o OUT.scr [--sound FILE.wav] [--runtime PATH] PHOTO[:SECONDS[:RRGGBB]]...\n"
+    "Usage: lvbuild -o OUT.scr [--sound FILE.wav] [--target linux|windows] [--runtime PATH]\n"
+    "               [--fit] [--slides LIST] PHOTO[:SECONDS[:RRGGBB]]...\n"
     "Builds the show file OUT.scr from the photos, one slide per PHOTO argument, in order.\n"
     "  SECONDS   time on screen, 1 to 65535 (default 60)\n"
     "  RRGGBB    colour around the photo, red-green-blue in hex (default 3845E7)\n"
     "  --sound   a WAV file played in a loop during the show\n"
-    "  --runtime the runtime file copied as the head of the show\n"
-    "            (default: Lumivane.scr in lvbuild's own folder)\n"
+    "  --target  the desktop the show plays on: linux (default) or windows\n"
+    "  --runtime the runtime file copied as the head of the show, whatever the target\n"
+    "            (default: Lumivane.scr, or Lumivane-win64.scr for windows, in lvbuild's\n"
+    "            own folder)\n"
+    "  --fit     photos larger than the screen are shrunk to fit it\n"
+    "  --slides  slides from the file LIST (- for standard input), where they stand among\n"
+    "            the PHOTO arguments: one a line, PHOTO[<TAB>SECONDS[<TAB>RRGGBB]], so any\n"
+    "            file name can be given\n"
+    "  --version the version, then nothing else\n"
     "Status texts go to stderr, with a progress bar when stderr is a terminal.\n"
     "Exit status: 0 built, 1 the build failed, 2 unusable command line.\n";
 
@@ -71,23 +85,26 @@ class StderrProgress : public lv::BuildProgress {
   std::uint64_t position_ = 0;
 };
 
-// PHOTO[:SECONDS[:RRGGBB]]: the suffixes count only in exactly that form, so any other
-// colon belongs to the path.
-std::optional<lv::TPOrderRec> ParseSlide(const std::string& argument) {
-  static const std::regex kForm("(.*?)(?::([0-9]{1,5})(?::([0-9A-Fa-f]{6}))?)?");
-  std::smatch match;
-  if (!std::regex_match(argument, match, kForm) || match[1].length() == 0) return std::nullopt;
-  lv::TPOrderRec slide{match[1].str()};
-  if (match[2].matched) {
-    const unsigned long seconds = std::stoul(match[2].str());
-    if (seconds < lv::kMinTime || seconds > lv::kMaxTime) return std::nullopt;
-    slide.Time = static_cast<std::uint16_t>(seconds);
+// The whole content of the file at path, or of standard input for "-"; nothing (with errno
+// set) when it cannot be read.
+std::optional<std::string> ReadList(const std::string& path) {
+  const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char chunk[65536];
+  ssize_t n = 0;
+  while ((n = ::read(fd, chunk, sizeof chunk)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    text.append(chunk, static_cast<std::size_t>(n));
   }
-  if (match[3].matched) {
-    const unsigned long rgb = std::stoul(match[3].str(), nullptr, 16);
-    slide.Color = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);  // COLORREF
+  const int readError = n < 0 ? errno : 0;
+  if (fd != STDIN_FILENO) ::close(fd);
+  if (readError != 0) {
+    errno = readError;
+    return std::nullopt;
   }
-  return slide;
+  return text;
 }
 
 int UsageError(const std::string& message) {
@@ -98,7 +115,8 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  lv::BuildRequest request{lv::platform::InstallFolder() + "Lumivane.scr", {}, {}};
+  lv::BuildRequest request;
+  lv::ShowTarget target = lv::ShowTarget::ThisDesktop;
   lv::TPOrder slides;
   bool options = true;
   for (int i = 1; i < argc; ++i) {
@@ -107,16 +125,38 @@ int main(int argc, char* argv[]) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if (options && (arg == "-o" || arg == "--sound" || arg == "--runtime")) {
-      if (++i == argc) return UsageError(arg + " needs a file");
-      (arg == "-o"        ? request.OutputFile
-       : arg == "--sound" ? request.SoundFile
-                          : request.RuntimeFile) = argv[i];
+    if (options && arg == "--version") {
+      std::printf("lvbuild (%s) %s\n", lv::version::kProductName, lv::version::kWizardVersion);
+      return 0;
+    }
+    if (options && (arg == "-o" || arg == "--sound" || arg == "--runtime" || arg == "--target" ||
+                    arg == "--slides")) {
+      if (++i == argc)
+        return UsageError(arg + (arg == "--target" ? " needs a name" : " needs a file"));
+      const std::string value = argv[i];
+      if (arg == "-o") {
+        request.OutputFile = value;
+      } else if (arg == "--sound") {
+        request.SoundFile = value;
+      } else if (arg == "--runtime") {
+        request.RuntimeFile = value;
+      } else if (arg == "--target") {
+        const auto named = lv::ShowTargetNamed(value);
+        if (!named) return UsageError("unknown target " + value + "; use linux or windows");
+        target = *named;
+      } else {
+        const auto list = ReadList(value);
+        if (!list) return UsageError(value + ": " + std::strerror(errno));
+        std::string error;
+        if (!lv::ParseSlidesList(*list, slides, error)) return UsageError(value + ": " + error);
+      }
+    } else if (options && arg == "--fit") {
+      request.FitToScreen = true;
     } else if (options && arg == "--") {
       options = false;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       return UsageError("unknown option " + arg);
-    } else if (auto slide = ParseSlide(arg)) {
+    } else if (auto slide = lv::ParseSlideArgument(arg)) {
       slides.push_back(std::move(*slide));
     } else {
       return UsageError(arg + ": not PHOTO[:SECONDS[:RRGGBB]] with SECONDS 1 to 65535");
@@ -124,11 +164,18 @@ int main(int argc, char* argv[]) {
   }
   if (request.OutputFile.empty()) return UsageError("no output file (-o OUT.scr)");
   if (slides.empty()) return UsageError("no photos");
+  if (request.RuntimeFile.empty()) {
+    request.RuntimeFile = lv::platform::InstallFolder() + lv::RuntimeFileName(target);
+  }
 
+  // A stop request of any kind (Ctrl+C, a closed terminal, kill) ends the build at its next
+  // chunk through the normal clean-up, which removes the temporary file.
   struct sigaction stop {};
   stop.sa_handler = RequestStop;
-  ::sigaction(SIGINT, &stop, nullptr);
-  ::sigaction(SIGTERM, &stop, nullptr);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &stop, nullptr);
+  // Past the file size limit a write then fails with EFBIG, and the clean-up runs, instead
+  // of the process ending with the temporary file left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   StderrProgress progress;
   lv::ShowBuilder builder(progress);

@@ -169,6 +169,7 @@ class CompilerTest : public QObject {
     QTest::newRow("normal, photo missing") << false << "photo";
     QTest::newRow("normal, runtime missing") << false << "runtime";
     QTest::newRow("normal, folder missing") << false << "output";
+    QTest::newRow("normal, output is the runtime") << false << "same";
     QTest::newRow("preview, photo missing") << true << "photo";
     QTest::newRow("preview, runtime missing") << true << "runtime";
   }
@@ -182,6 +183,9 @@ class CompilerTest : public QObject {
       lv::SlideList.push_back({named});
     } else if (failing == "runtime") {
       named = wizard->CompilerFrame->RuntimeFile = Path("gone.scr");
+    } else if (failing == "same") {
+      named = runtime;
+      wizard->NameFrame->FileName->setText(QString::fromStdString(named));
     } else {
       named = Path("none/Show.scr");
       wizard->NameFrame->FileName->setText(QString::fromStdString(named));
@@ -214,6 +218,7 @@ class CompilerTest : public QObject {
     QCOMPARE(Names(lv::platform::PreviewFolder()), previewNames);
     QVERIFY(ReadFile(output) == Bytes({1, 2, 3}));
     QVERIFY(ReadFile(lv::platform::PreviewFilePath()) == Bytes({4, 5, 6}));
+    QVERIFY(ReadFile(runtime) == Bytes(5000, 0x7F));
     QVERIFY(wizard->CompilerFrame->StatusLabel->text() != "Successfully Compiled.");
   }
 

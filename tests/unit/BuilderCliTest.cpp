@@ -3,11 +3,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+
 #include "BuilderSupport.h"
+#include "LumivaneVersion.h"
 
 extern char** environ;
 
@@ -30,53 +37,183 @@ std::string Text(const Bytes& bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// Runs program with args, stdout and stderr caught in files of dir.
-Outcome RunProgram(const std::string& program, std::vector<std::string> args,
-                   const std::filesystem::path& dir) {
+// Starts program with args, its standard files set up by actions and every signal at its
+// default, as from a shell. Returns its process id, or -1.
+pid_t Start(const std::string& program, std::vector<std::string> args,
+            const posix_spawn_file_actions_t& actions) {
   args.insert(args.begin(), program);
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ) != 0)
+    pid = -1;
+  posix_spawnattr_destroy(&attributes);
+  return pid;
+}
+
+// The exit status of a started program once it ends; -1 when it did not start or exit.
+int ExitOf(pid_t pid) {
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs program with args, stdout and stderr caught in files of dir, standard input read from
+// input.
+Outcome RunProgram(const std::string& program, std::vector<std::string> args,
+                   const std::filesystem::path& dir, const std::string& input = {}) {
+  const std::string in = (dir / "stdin").string();
   const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
+  fixtures::WriteFile(in, Bytes(input.begin(), input.end()));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
   Outcome run;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  run.exit = ExitOf(Start(program, std::move(args), actions));
   posix_spawn_file_actions_destroy(&actions);
   run.out = Text(ReadFile(out));
   run.err = Text(ReadFile(err));
-  std::filesystem::remove(out);
-  std::filesystem::remove(err);
+  for (const auto& file : {in, out, err}) std::filesystem::remove(file);
   return run;
 }
 
-TEST(BuilderCli, BuildsTheSameShowAsTheWizardsBuilder) {
-  BuildFolder folder;
-  const std::string a = folder.Add("a.jpg", Pattern(3000, 1));
-  const std::string b = folder.Add("b:1.jpg", Pattern(9000, 2));  // a colon in the name
-  const std::string s = folder.Add("s.wav", Pattern(500, 3));
-  const TPOrder slides = {{a, 5, 0x000C0B0A}, {b}, {a, 65535, 0x00FFFFFF}};
-  RecordingProgress progress;
-  ShowBuilder builder(progress);
-  ASSERT_FALSE(builder.Compile(slides, folder.Request("Core.scr", s)));
+// Replaces every "@" in text by folder.
+std::string Expand(std::string text, const std::string& folder) {
+  for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + folder.size()))
+    text.replace(at, 1, folder);
+  return text;
+}
 
-  const BuildRequest request = folder.Request("Cli.scr", s);
-  const Outcome run = RunProgram(LVBUILD_PATH,
-                                 {"-o", request.OutputFile, "--sound", s, "--runtime",
-                                  request.RuntimeFile, a + ":5:0A0B0C", b, a + ":65535:ffffff"},
-                                 folder.dir.path());
-  EXPECT_EQ(run.exit, 0) << run.err;
-  EXPECT_EQ(ReadFile(folder.dir / "Cli.scr"), ReadFile(folder.dir / "Core.scr"));
-  std::string expected;
-  for (const auto& status : progress.statuses) expected += status + "\n";
-  EXPECT_EQ(run.err, expected);
+// Whatever way the slides, the target and the fit are given, lvbuild writes the show the
+// wizard's builder writes for the same choices, with the same status texts.
+TEST(BuilderCli, BuildsTheSameShowAsTheWizardsBuilder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;  // "@" stands for the folder
+    TPOrder slides;                 // what the wizard would hold; "@" as in args
+    std::string runtime = "@/Lumivane.scr";
+    bool fit = false;
+    std::string input = {};  // standard input; "@" as in args
+    bool ownCopy = false;    // run a copy of lvbuild placed in the folder
+  };
+  // A photo whose name ends like ":10" can only be given in a list.
+  const std::string list = "@/c:10\t9\t0A0B0C\r\n\n@/b:1.jpg\n@/a.jpg\t3\n";
+  const Case cases[] = {
+      {"arguments",
+       {"-o", "@/Cli.scr", "--sound", "@/s.wav", "--runtime", "@/Lumivane.scr", "@/a.jpg:5:0A0B0C",
+        "@/b:1.jpg", "@/a.jpg:65535:ffffff"},
+       {{"@/a.jpg", 5, 0x000C0B0A}, {"@/b:1.jpg"}, {"@/a.jpg", 65535, 0x00FFFFFF}}},
+      {"fit",
+       {"-o", "@/Cli.scr", "--runtime", "@/Lumivane.scr", "--fit", "@/a.jpg"},
+       {{"@/a.jpg"}},
+       "@/Lumivane.scr",
+       true},
+      {"list file among arguments",
+       {"-o", "@/Cli.scr", "--runtime", "@/Lumivane.scr", "@/a.jpg:7", "--slides", "@/list.txt",
+        "--", "@/b:1.jpg:8"},
+       {{"@/a.jpg", 7},
+        {"@/c:10", 9, 0x000C0B0A},
+        {"@/b:1.jpg"},
+        {"@/a.jpg", 3},
+        {"@/b:1.jpg", 8}}},
+      {"list on standard input",
+       {"-o", "@/Cli.scr", "--runtime", "@/Lumivane.scr", "--slides", "-"},
+       {{"@/c:10", 9, 0x000C0B0A}, {"@/b:1.jpg"}, {"@/a.jpg", 3}},
+       "@/Lumivane.scr",
+       false,
+       list},
+      {"windows target",
+       {"-o", "@/Cli.scr", "--target", "windows", "@/a.jpg"},
+       {{"@/a.jpg"}},
+       "@/Lumivane-win64.scr",
+       false,
+       {},
+       true},
+      {"linux target",
+       {"-o", "@/Cli.scr", "--target", "linux", "@/a.jpg"},
+       {{"@/a.jpg"}},
+       "@/Lumivane.scr",
+       false,
+       {},
+       true},
+      {"the runtime given wins over the target",
+       {"-o", "@/Cli.scr", "--target", "windows", "--runtime", "@/Lumivane.scr", "@/a.jpg"},
+       {{"@/a.jpg"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildFolder folder;
+    const std::string dir = folder.dir.path().string();
+    folder.Add("a.jpg", Pattern(3000, 1));
+    folder.Add("b:1.jpg", Pattern(9000, 2));  // colons in the names
+    folder.Add("c:10", Pattern(400, 5));
+    folder.Add("s.wav", Pattern(500, 3));
+    folder.Add("Lumivane-win64.scr", Pattern(7000, 4));
+    const std::string listText = Expand(list, dir);
+    folder.Add("list.txt", Bytes(listText.begin(), listText.end()));
+    std::string program = LVBUILD_PATH;
+    if (c.ownCopy) {
+      program = dir + "/lvbuild";
+      std::filesystem::copy_file(LVBUILD_PATH, program);
+    }
+
+    TPOrder slides = c.slides;
+    for (auto& slide : slides) slide.ImageFile = Expand(slide.ImageFile, dir);
+    BuildRequest request{Expand(c.runtime, dir), {}, dir + "/Core.scr", c.fit};
+    if (std::find(c.args.begin(), c.args.end(), "--sound") != c.args.end()) {
+      request.SoundFile = dir + "/s.wav";
+    }
+    RecordingProgress progress;
+    ShowBuilder builder(progress);
+    ASSERT_FALSE(builder.Compile(slides, request));
+
+    std::vector<std::string> args;
+    for (const auto& arg : c.args) args.push_back(Expand(arg, dir));
+    const Outcome run = RunProgram(program, args, folder.dir.path(), Expand(c.input, dir));
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_EQ(ReadFile(folder.dir / "Cli.scr"), ReadFile(folder.dir / "Core.scr"));
+    std::string expected;
+    for (const auto& status : progress.statuses) expected += status + "\n";
+    EXPECT_EQ(run.err, expected);
+  }
+}
+
+// A Windows show is its runtime followed by the very bytes a show for this desktop has after
+// its own runtime.
+TEST(BuilderCli, WindowsAndLinuxShowsDifferOnlyInTheirRuntimes) {
+  BuildFolder folder;
+  const std::string dir = folder.dir.path().string();
+  const Bytes windows = Pattern(7000, 4);
+  folder.Add("Lumivane-win64.scr", windows);
+  const std::string a = folder.Add("a.jpg", Pattern(3000, 1));
+  const std::string b = folder.Add("b.jpg", Pattern(2000, 2));
+  const std::string s = folder.Add("s.wav", Pattern(500, 3));
+  const std::string program = dir + "/lvbuild";
+  std::filesystem::copy_file(LVBUILD_PATH, program);
+  for (const char* target : {"linux", "windows"}) {
+    const Outcome run = RunProgram(program,
+                                   {"-o", dir + "/" + target + ".scr", "--target", target,
+                                    "--sound", s, a + ":5:102030", b, a},
+                                   folder.dir.path());
+    ASSERT_EQ(run.exit, 0) << run.err;
+  }
+  const Bytes linuxShow = ReadFile(folder.dir / "linux.scr");
+  const Bytes windowsShow = ReadFile(folder.dir / "windows.scr");
+  ASSERT_GT(linuxShow.size(), folder.runtime.size());
+  ASSERT_GT(windowsShow.size(), windows.size());
+  EXPECT_EQ(Bytes(linuxShow.begin(), linuxShow.begin() + 5000), folder.runtime);
+  EXPECT_EQ(Bytes(windowsShow.begin(), windowsShow.begin() + 7000), windows);
+  EXPECT_EQ(Bytes(linuxShow.begin() + 5000, linuxShow.end()),
+            Bytes(windowsShow.begin() + 7000, windowsShow.end()));
 }
 
 // Without --runtime, lvbuild copies Lumivane.scr from its own folder.
@@ -98,11 +235,16 @@ TEST(BuilderCli, ErrorsExitNonZeroWithOneLineNamingTheFileAndTheReason) {
     std::vector<std::string> args;  // "@" stands for the folder
     int exit;
     std::string lastLine;  // prefix of stderr's last line
+    std::function<void(const std::string& folder)> arrange = {};
+    bool ownCopy = false;  // run a copy of lvbuild placed in the folder
+  };
+  const auto fifo = [](const char* name) {
+    return [=](const std::string& folder) { ::mkfifo((folder + "/" + name).c_str(), 0600); };
   };
   const Case cases[] = {
       {{"-o", "@/Show.scr", "--runtime", "@/Lumivane.scr", "@/gone.jpg"},
        1,
-       "lvbuild: @/gone.jpg: "},
+       "lvbuild: @/gone.jpg: the photo is missing"},
       {{"-o", "@/Show.scr", "--runtime", "@/gone.scr", "@/a.jpg"}, 1, "lvbuild: @/gone.scr: "},
       {{"-o", "@/none/Show.scr", "--runtime", "@/Lumivane.scr", "@/a.jpg"},
        1,
@@ -113,29 +255,174 @@ TEST(BuilderCli, ErrorsExitNonZeroWithOneLineNamingTheFileAndTheReason) {
       {{"-o", "@/Show.scr", "@/a.jpg:65536"}, 2, "lvbuild: @/a.jpg:65536: "},
       {{"-o", "@/Show.scr", "--bogus", "@/a.jpg"}, 2, "lvbuild: unknown option --bogus"},
       {{"-o"}, 2, "lvbuild: -o needs a file"},
+      // The output must not be an input, nor anything but a regular file.
+      {{"-o", "@/a.jpg", "--runtime", "@/Lumivane.scr", "@/a.jpg:1", "@/b.jpg:1"},
+       1,
+       "lvbuild: @/a.jpg: the output is the same file as the photo @/a.jpg"},
+      {{"-o", "@/Lumivane.scr", "--runtime", "@/Lumivane.scr", "@/a.jpg"},
+       1,
+       "lvbuild: @/Lumivane.scr: the output is the same file as the runtime file"},
+      {{"-o", "@/Lumivane.scr", "@/a.jpg"},
+       1,
+       "lvbuild: @/Lumivane.scr: the output is the same file as the runtime file",
+       {},
+       true},
+      {{"-o", "@/s.wav", "--sound", "@/s.wav", "--runtime", "@/Lumivane.scr", "@/a.jpg"},
+       1,
+       "lvbuild: @/s.wav: the output is the same file as the sound"},
+      {{"-o", "@/fifo.scr", "--runtime", "@/Lumivane.scr", "@/a.jpg"},
+       1,
+       "lvbuild: @/fifo.scr: the output is not a regular file",
+       fifo("fifo.scr")},
+      // A FIFO photo is refused at once, never waited on; a folder is called one.
+      {{"-o", "@/Show.scr", "--runtime", "@/Lumivane.scr", "@/fifo.jpg"},
+       1,
+       "lvbuild: @/fifo.jpg: the photo is not a regular file",
+       fifo("fifo.jpg")},
+      {{"-o", "@/Show.scr", "--runtime", "@/Lumivane.scr", "@/folder.jpg"},
+       1,
+       "lvbuild: @/folder.jpg: the photo is a folder, not a file",
+       [](const std::string& folder) {
+         std::filesystem::create_directory(folder + "/folder.jpg");
+       }},
+      // The target.
+      {{"-o", "@/Show.scr", "--target", "mac", "@/a.jpg"},
+       2,
+       "lvbuild: unknown target mac; use linux or windows"},
+      {{"-o", "@/Show.scr", "--target"}, 2, "lvbuild: --target needs a name"},
+      {{"-o", "@/Show.scr", "--target", "windows", "@/a.jpg"},
+       1,
+       "lvbuild: @/Lumivane-win64.scr: the runtime file is missing",
+       {},
+       true},
+      // Lists of slides.
+      {{"-o", "@/Show.scr", "--slides", "@/none.txt"}, 2, "lvbuild: @/none.txt: "},
+      {{"-o", "@/Show.scr", "--slides", "@/list.txt"},
+       2,
+       "lvbuild: @/list.txt: line 2: ",
+       [](const std::string& folder) {
+         fixtures::WriteFile(folder + "/list.txt", Bytes{'a', '\n', 'b', '\t', 'x', '\n'});
+       }},
   };
   for (const Case& c : cases) {
     BuildFolder folder;
     const std::string dir = folder.dir.path().string();
-    const Bytes previous = Pattern(77, 9);
-    folder.Add("Show.scr", previous);
+    folder.Add("Show.scr", Pattern(77, 9));
     folder.Add("a.jpg", Pattern(100, 1));
-    const auto expand = [&](std::string text) {
-      for (auto at = text.find('@'); at != std::string::npos; at = text.find('@'))
-        text.replace(at, 1, dir);
-      return text;
-    };
+    folder.Add("b.jpg", Pattern(200, 2));
+    folder.Add("s.wav", Pattern(300, 3));
+    std::string program = LVBUILD_PATH;
+    if (c.ownCopy) {
+      program = dir + "/lvbuild";
+      std::filesystem::copy_file(LVBUILD_PATH, program);
+    }
+    if (c.arrange) c.arrange(dir);
     std::vector<std::string> args;
-    for (const auto& arg : c.args) args.push_back(expand(arg));
+    for (const auto& arg : c.args) args.push_back(Expand(arg, dir));
     const std::string command = ::testing::PrintToString(c.args);
-    const auto names = folder.Names();
+    const auto before = folder.Contents();
 
-    const Outcome run = RunProgram(LVBUILD_PATH, args, folder.dir.path());
+    const Outcome run = RunProgram(program, args, folder.dir.path());
     EXPECT_EQ(run.exit, c.exit) << command;
-    EXPECT_EQ(run.LastErrLine().rfind(expand(c.lastLine), 0), 0u) << command << "\n" << run.err;
-    EXPECT_GT(run.LastErrLine().size(), expand(c.lastLine).size()) << command;
-    EXPECT_EQ(folder.Names(), names) << command;
-    EXPECT_EQ(ReadFile(folder.dir / "Show.scr"), previous) << command;
+    EXPECT_EQ(run.LastErrLine().rfind(Expand(c.lastLine, dir), 0), 0u) << command << "\n"
+                                                                       << run.err;
+    if (c.lastLine.back() == ' ') {  // a reason must follow
+      EXPECT_GT(run.LastErrLine().size(), Expand(c.lastLine, dir).size()) << command;
+    }
+    EXPECT_EQ(folder.Contents(), before) << command;
+  }
+}
+
+// --version prints the version every program of the product carries.
+TEST(BuilderCli, VersionIsTheProducts) {
+  fixtures::TempDir dir;
+  const Outcome run = RunProgram(LVBUILD_PATH, {"--version", "-o"}, dir.path());
+  EXPECT_EQ(run.exit, 0);
+  EXPECT_EQ(run.out, std::string("lvbuild (Lumivane) ") + version::kWizardVersion + "\n");
+  EXPECT_EQ(std::string(version::kWizardVersion), "1.10.8.0");
+}
+
+// Runs lvbuild with args under a file size limit and, when signal is not 0, sends it that
+// signal once the build has begun writing its temporary file in dir. Its stderr is a pipe
+// kept full but for the room of the first status text, so that the build waits at its next
+// one until the signal has been sent. Returns the exit and the last line on stderr.
+Outcome BuildAndStop(std::vector<std::string> args, const std::filesystem::path& dir, int signal,
+                     rlim_t fileLimit) {
+  int pipe[2];
+  if (::pipe2(pipe, O_CLOEXEC) != 0) return {};
+  const std::string first = "Initial global variables...\n";
+  const int capacity = ::fcntl(pipe[1], F_SETPIPE_SZ, 4096);
+  const std::string fill(static_cast<std::size_t>(capacity) - first.size(), '.');
+  if (signal != 0 &&
+      ::write(pipe[1], fill.data(), fill.size()) != static_cast<ssize_t>(fill.size()))
+    return {};
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipe[1], 2);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit lowered = saved;
+  lowered.rlim_cur = fileLimit;
+  ::setrlimit(RLIMIT_FSIZE, &lowered);  // the child keeps it; this process writes nothing meanwhile
+  const pid_t pid = Start(LVBUILD_PATH, std::move(args), actions);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe[1]);
+  Outcome run;
+  if (pid < 0) {
+    ::close(pipe[0]);
+    return run;
+  }
+
+  const auto writing = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      if (entry.path().filename().string().rfind(".Show.scr.lvbuild-", 0) == 0) return true;
+    return false;
+  };
+  if (signal != 0) {
+    for (int i = 0; i < 10000 && !writing(); ++i) ::usleep(1000);
+    ::kill(pid, signal);
+  }
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(pipe[0], chunk, sizeof chunk)) != 0;) {
+    if (n > 0) run.err.append(chunk, static_cast<std::size_t>(n));
+    if (n < 0 && errno != EINTR) break;
+  }
+  ::close(pipe[0]);
+  run.exit = ExitOf(pid);
+  return run;
+}
+
+// A stop request (Ctrl+C, a closed terminal, kill) and the file size limit end the build
+// through its clean-up: exit 1, the output as it was, no temporary file.
+TEST(BuilderCli, StopsCleanlyOnSignalsAndTheFileSizeLimit) {
+  struct Case {
+    const char* name;
+    int signal;
+    rlim_t fileLimit;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"SIGINT", SIGINT, RLIM_INFINITY, "the build was cancelled"},
+      {"SIGTERM", SIGTERM, RLIM_INFINITY, "the build was cancelled"},
+      {"SIGHUP", SIGHUP, RLIM_INFINITY, "the build was cancelled"},
+      {"file size limit", 0, 50000, std::strerror(EFBIG)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildFolder folder;
+    const std::string dir = folder.dir.path().string();
+    folder.Add("Show.scr", Pattern(77, 9));
+    const std::string photo = folder.Add("a.jpg", Pattern(200000, 1));
+    const auto before = folder.Contents();
+    const Outcome run =
+        BuildAndStop({"-o", dir + "/Show.scr", "--runtime", dir + "/Lumivane.scr", photo},
+                     folder.dir.path(), c.signal, c.fileLimit);
+    EXPECT_EQ(run.exit, 1) << run.err;
+    EXPECT_EQ(run.LastErrLine(), "lvbuild: " + dir + "/Show.scr: " + c.reason);
+    EXPECT_EQ(folder.Contents(), before);
   }
 }
 

@@ -2,6 +2,7 @@
 // error that names the file concerned.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -48,6 +49,7 @@ struct FailureCase {
   const char* name;
   std::function<void(Arranged&)> arrange;
   std::function<std::string(Arranged&)> file;  // the file the error must name
+  std::string reason = {};                     // what the error must begin with
   bool cancelled = false;
 };
 
@@ -55,18 +57,52 @@ std::string Output(Arranged& s) {
   return s.request.OutputFile;
 }
 
+std::string Runtime(Arranged& s) {
+  return s.request.RuntimeFile;
+}
+
+// A slide of a new photo made by make at path, whose error the case expects.
+std::function<void(Arranged&)> AddPhoto(const char* name,
+                                        std::function<void(const std::string&)> make) {
+  return [=](Arranged& s) {
+    const std::string path = (s.folder.dir / name).string();
+    make(path);
+    s.slides.push_back({path});
+  };
+}
+std::function<std::string(Arranged&)> InFolder(const char* name) {
+  return [=](Arranged& s) { return (s.folder.dir / name).string(); };
+}
+
+void MakeFifo(const std::string& path) {
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+}
+void MakeFolder(const std::string& path) {
+  std::filesystem::create_directory(path);
+}
+
 TEST(BuilderFailure, OutputUntouchedAndNoTemporaryFileLeft) {
   const FailureCase cases[] = {
       {"no slides", [](Arranged& s) { s.slides.clear(); }, Output},
       {"runtime file missing",
-       [](Arranged& s) { s.request.RuntimeFile = (s.folder.dir / "gone.scr").string(); },
-       [](Arranged& s) { return s.request.RuntimeFile; }},
+       [](Arranged& s) { s.request.RuntimeFile = (s.folder.dir / "gone.scr").string(); }, Runtime,
+       "the runtime file is missing"},
       {"runtime file is a folder",
-       [](Arranged& s) { s.request.RuntimeFile = s.folder.dir.path().string(); },
-       [](Arranged& s) { return s.request.RuntimeFile; }},
+       [](Arranged& s) { s.request.RuntimeFile = s.folder.dir.path().string(); }, Runtime,
+       "the runtime file is a folder, not a file"},
+      {"runtime file is a FIFO",
+       [](Arranged& s) {
+         s.request.RuntimeFile = (s.folder.dir / "fifo.scr").string();
+         MakeFifo(s.request.RuntimeFile);
+       },
+       Runtime, "the runtime file is not a regular file"},
       {"photo missing",
        [](Arranged& s) { s.slides.push_back({(s.folder.dir / "gone.jpg").string()}); },
-       [](Arranged& s) { return (s.folder.dir / "gone.jpg").string(); }},
+       InFolder("gone.jpg"), "the photo is missing"},
+      {"photo is a folder", AddPhoto("folder.jpg", MakeFolder), InFolder("folder.jpg"),
+       "the photo is a folder, not a file"},
+      {"photo is a FIFO (the build does not wait for a writer)", AddPhoto("fifo.jpg", MakeFifo),
+       InFolder("fifo.jpg"), "the photo is not a regular file"},
       {"photo shrinks during the build",
        [](Arranged& s) {
          s.progress.onStatus = [&s](const std::string& text) {
@@ -74,7 +110,16 @@ TEST(BuilderFailure, OutputUntouchedAndNoTemporaryFileLeft) {
              std::filesystem::resize_file(s.folder.dir / "b.jpg", 10);
          };
        },
-       [](Arranged& s) { return (s.folder.dir / "b.jpg").string(); }},
+       InFolder("b.jpg"), "the file became shorter during the build"},
+      {"photo replaced by a FIFO during the build",
+       [](Arranged& s) {
+         s.progress.onStatus = [&s](const std::string& text) {
+           if (text != "Packing b.jpg image data...") return;
+           std::filesystem::remove(s.folder.dir / "b.jpg");
+           MakeFifo((s.folder.dir / "b.jpg").string());
+         };
+       },
+       InFolder("b.jpg"), "the file is no longer a regular file"},
       {"too many slides",
        [](Arranged& s) { s.slides.assign(show::kMaxOrderEntries + 1, s.slides.front()); }, Output},
       {"show file would reach 2 GiB",
@@ -93,17 +138,41 @@ TEST(BuilderFailure, OutputUntouchedAndNoTemporaryFileLeft) {
       {"output is a folder",
        [](Arranged& s) {
          std::filesystem::remove(s.request.OutputFile);
-         std::filesystem::create_directory(s.request.OutputFile);
+         MakeFolder(s.request.OutputFile);
        },
-       Output},
-      {"cancelled at a chunk", [](Arranged& s) { s.progress.cancelAfterPumps = 1; }, Output, true},
+       Output, "the output is a folder, not a file"},
+      {"output is a FIFO",
+       [](Arranged& s) {
+         std::filesystem::remove(s.request.OutputFile);
+         MakeFifo(s.request.OutputFile);
+       },
+       Output, "the output is not a regular file"},
+      {"output is a photo", [](Arranged& s) { s.request.OutputFile = s.slides.back().ImageFile; },
+       Output, "the output is the same file as the photo "},
+      {"output is a hard link to a photo",
+       [](Arranged& s) {
+         s.request.OutputFile = (s.folder.dir / "link.scr").string();
+         std::filesystem::create_hard_link(s.slides.back().ImageFile, s.request.OutputFile);
+       },
+       Output, "the output is the same file as the photo "},
+      {"output is the runtime file",
+       [](Arranged& s) { s.request.OutputFile = s.request.RuntimeFile; }, Output,
+       "the output is the same file as the runtime file "},
+      {"output is the sound",
+       [](Arranged& s) {
+         s.request.SoundFile = s.folder.Add("s.wav", Pattern(300, 3));
+         s.request.OutputFile = s.request.SoundFile;
+       },
+       Output, "the output is the same file as the sound "},
+      {"cancelled at a chunk", [](Arranged& s) { s.progress.cancelAfterPumps = 1; }, Output, "",
+       true},
       {"cancelled at a status",
        [](Arranged& s) {
          s.progress.onStatus = [&s](const std::string& text) {
            if (text == "Writing order entries...") s.progress.cancelAfterPumps = 0;
          };
        },
-       Output, true},
+       Output, "", true},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,7 +184,16 @@ TEST(BuilderFailure, OutputUntouchedAndNoTemporaryFileLeft) {
                folder.Request(),
                {}};
     c.arrange(s);
-    const std::vector<std::string> before = folder.Names();
+    // Every file is left as it was, but an input the case changes on purpose.
+    const auto others = [&] {
+      auto contents = folder.Contents();
+      const std::string changed = c.file(s) == s.request.OutputFile ? "" : c.file(s);
+      std::erase_if(contents, [&](const auto& entry) {
+        return (folder.dir / entry.first).string().rfind(changed, 0) == 0 && !changed.empty();
+      });
+      return contents;
+    };
+    const auto before = others();
     ShowBuilder builder(s.progress);
     const BuildFailure failure = builder.Compile(s.slides, s.request);
 
@@ -123,11 +201,9 @@ TEST(BuilderFailure, OutputUntouchedAndNoTemporaryFileLeft) {
     EXPECT_EQ(failure->File, c.file(s));
     EXPECT_EQ(failure->Text().find(c.file(s)), 0u);
     EXPECT_FALSE(failure->Reason.empty());
+    EXPECT_EQ(failure->Reason.rfind(c.reason, 0), 0u) << failure->Reason;
     EXPECT_EQ(failure->Cancelled, c.cancelled);
-    EXPECT_EQ(folder.Names(), before);
-    if (std::filesystem::is_regular_file(folder.dir / "Show.scr")) {
-      EXPECT_EQ(ReadFile(folder.dir / "Show.scr"), previous);
-    }
+    EXPECT_EQ(others(), before);
     EXPECT_NE(s.progress.statuses.back(), "Successfully Compiled.");
   }
 }

@@ -1,6 +1,9 @@
 // The show files the builder writes, byte for byte, and what a build shows while it runs.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "BuilderSupport.h"
 
@@ -79,13 +82,36 @@ TEST(BuilderLayout, OneSlideWithSound) {
   EXPECT_EQ(progress.position, 5000u + 300u + 1000u);
 }
 
-TEST(BuilderLayout, EmptyMissingOrFolderSoundMeansNoSound) {
+// Asking for the fit sets bit 0 of Reserved and changes nothing else.
+TEST(BuilderLayout, FitToScreenIsBitZeroOfReserved) {
+  BuildFolder folder;
+  const std::string pa = folder.Add("a.jpg", Pattern(1000, 10));
+  const std::string ps = folder.Add("s.wav", Pattern(300, 30));
+  for (const bool fit : {false, true}) {
+    BuildRequest request = folder.Request(fit ? "Fit.scr" : "Natural.scr", ps);
+    request.FitToScreen = fit;
+    RecordingProgress progress;
+    ShowBuilder builder(progress);
+    ASSERT_FALSE(builder.Compile({{pa}, {pa, 9}}, request));
+  }
+  Bytes natural = ReadFile(folder.dir / "Natural.scr");
+  const Bytes fit = ReadFile(folder.dir / "Fit.scr");
+  const std::size_t reserved = folder.runtime.size();
+  EXPECT_EQ(natural[reserved], 0x00);
+  EXPECT_EQ(fit[reserved], show::kReservedFitToScreen);
+  natural[reserved] = show::kReservedFitToScreen;
+  EXPECT_EQ(natural, fit);
+}
+
+TEST(BuilderLayout, EmptyMissingFolderOrFifoSoundMeansNoSound) {
   BuildFolder folder;
   const std::string pa = folder.Add("a.jpg", Pattern(10, 1));
   const std::string empty = folder.Add("empty.wav", {});
   std::filesystem::create_directory(folder.dir / "folder.wav");
-  for (const std::string& sound : {std::string(), empty, (folder.dir / "folder.wav").string(),
-                                   (folder.dir / "none.wav").string()}) {
+  ASSERT_EQ(::mkfifo((folder.dir / "fifo.wav").c_str(), 0600), 0);  // never waited for
+  for (const std::string& sound :
+       {std::string(), empty, (folder.dir / "folder.wav").string(),
+        (folder.dir / "none.wav").string(), (folder.dir / "fifo.wav").string()}) {
     RecordingProgress progress;
     ShowBuilder builder(progress);
     ASSERT_FALSE(builder.Compile({{pa}}, folder.Request("Show.scr", sound))) << sound;
@@ -145,14 +171,16 @@ BuildFailure CopyThrough(ShowBuilder& builder, const std::filesystem::path& in,
   return output.Commit();
 }
 
-// CopyData moves through the source in chunks of 8192 bytes; the first shorter chunk, even
-// an empty one, ends the copy. Each chunk moves the bar and pumps once.
-TEST(BuilderCopyData, ChunksAtTheBufferBoundary) {
+// CopyData moves through the source in chunks of kChunkSize bytes; the first shorter chunk,
+// even an empty one, ends the copy. Each chunk moves the bar and pumps once.
+TEST(BuilderCopyData, ChunksAtTheChunkBoundary) {
+  constexpr std::uint64_t k = ShowBuilder::kChunkSize;
   struct Case {
     std::size_t size;
     std::vector<std::uint64_t> positions;
   };
-  const Case cases[] = {{0, {0}}, {8192, {8192, 8192}}, {8193, {8192, 8193}}};
+  const Case cases[] = {
+      {0, {0}}, {k, {k, k}}, {k + 1, {k, k + 1}}, {2 * k + 5, {k, 2 * k, 2 * k + 5}}};
   for (const Case& c : cases) {
     fixtures::TempDir dir;
     const Bytes data = Pattern(c.size, 5);
@@ -163,6 +191,55 @@ TEST(BuilderCopyData, ChunksAtTheBufferBoundary) {
     EXPECT_EQ(ReadFile(dir / "out"), data) << c.size;
     EXPECT_EQ(progress.positions, c.positions) << c.size;
     EXPECT_EQ(progress.pumps, static_cast<int>(c.positions.size())) << c.size;
+  }
+}
+
+// Replaces the kernel's copy for the life of the object.
+struct KernelCopyScope {
+  explicit KernelCopyScope(KernelCopy copy) { SetKernelCopy(copy); }
+  ~KernelCopyScope() { SetKernelCopy(nullptr); }
+};
+
+ssize_t KernelCopyUpTo(int in, int out, std::size_t size) {
+  return ::copy_file_range(in, nullptr, out, nullptr, size, 0);
+}
+
+// Where the kernel refuses the copy, or stops short, the rest goes through a buffer: the
+// same bytes, the same chunks, whatever point the kernel gave up at.
+TEST(BuilderCopyData, FallsBackWhereTheKernelRefuses) {
+  struct Case {
+    const char* name;
+    KernelCopy copy;
+  };
+  const Case cases[] = {
+      {"kernel copy", nullptr},
+      {"EXDEV", [](int, int, std::size_t) -> ssize_t { return errno = EXDEV, -1; }},
+      {"EINVAL", [](int, int, std::size_t) -> ssize_t { return errno = EINVAL, -1; }},
+      {"ENOSYS", [](int, int, std::size_t) -> ssize_t { return errno = ENOSYS, -1; }},
+      {"EOPNOTSUPP", [](int, int, std::size_t) -> ssize_t { return errno = EOPNOTSUPP, -1; }},
+      {"nothing copied", [](int, int, std::size_t) -> ssize_t { return 0; }},
+      {"small pieces",
+       [](int in, int out, std::size_t size) {
+         return KernelCopyUpTo(in, out, std::min<std::size_t>(size, 100000));
+       }},
+      {"stops short mid-chunk",
+       [](int in, int out, std::size_t size) -> ssize_t {
+         if (::lseek(in, 0, SEEK_CUR) >= 1500000) return 0;
+         return KernelCopyUpTo(in, out, std::min<std::size_t>(size, 1000000));
+       }},
+  };
+  constexpr std::uint64_t k = ShowBuilder::kChunkSize;
+  fixtures::TempDir dir;
+  const Bytes data = Pattern(2 * k + 12345, 8);
+  fixtures::WriteFile(dir / "in", data);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KernelCopyScope scope(c.copy);
+    RecordingProgress progress;
+    ShowBuilder builder(progress);
+    ASSERT_FALSE(CopyThrough(builder, dir / "in", dir / "out", data.size()));
+    EXPECT_EQ(ReadFile(dir / "out"), data);
+    EXPECT_EQ(progress.positions, (std::vector<std::uint64_t>{k, 2 * k, data.size()}));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Fixtures.h"
@@ -61,6 +62,24 @@ struct BuildFolder {
   }
   BuildRequest Request(const std::string& output = "Show.scr", const std::string& sound = {}) {
     return BuildRequest{(dir / "Lumivane.scr").string(), sound, (dir / output).string()};
+  }
+  // Every entry of the folder, sorted by name, with the bytes of each regular file (only the
+  // size, as text, of one over 1 MiB); a folder's name ends in '/', another kind's in '|'.
+  std::vector<std::pair<std::string, fixtures::Bytes>> Contents() const {
+    std::vector<std::pair<std::string, fixtures::Bytes>> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (entry.is_regular_file() && entry.file_size() > (1u << 20)) {
+        const std::string size = std::to_string(entry.file_size());
+        contents.emplace_back(name, fixtures::Bytes(size.begin(), size.end()));
+      } else if (entry.is_regular_file()) {
+        contents.emplace_back(name, fixtures::ReadFile(entry.path()));
+      } else {
+        contents.emplace_back(name + (entry.is_directory() ? "/" : "|"), fixtures::Bytes{});
+      }
+    }
+    std::sort(contents.begin(), contents.end());
+    return contents;
   }
   // Names in the folder, sorted.
   std::vector<std::string> Names() const {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -12,6 +13,9 @@
 
 namespace lv {
 namespace {
+
+// The bytes a copy the kernel refuses goes through at a time.
+constexpr std::size_t kBufferSize = 256 * 1024;
 
 // Eight random letters and digits, so two builds into one folder never share a name.
 std::string RandomSuffix() {
@@ -23,6 +27,19 @@ std::string RandomSuffix() {
   return suffix;
 }
 
+// Why a file of this kind cannot be read as a whole file; empty for a regular file.
+std::string KindReason(const struct stat& st, const std::string& what) {
+  if (S_ISREG(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return "the " + what + " is a folder, not a file";
+  return "the " + what + " is not a regular file";
+}
+
+ssize_t CopyFileRange(int in, int out, std::size_t size) {
+  return ::copy_file_range(in, nullptr, out, nullptr, size, 0);
+}
+
+KernelCopy kernelCopy = CopyFileRange;
+
 }  // namespace
 
 BuildError SystemError(const std::string& file) {
@@ -31,8 +48,37 @@ BuildError SystemError(const std::string& file) {
 
 std::optional<std::uint64_t> FileLength(const std::string& path) {
   struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return static_cast<std::uint64_t>(st.st_size);
+}
+
+BuildFailure RegularFileLength(const std::string& path, const std::string& what,
+                               std::uint64_t& length) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+    return BuildError{path, "the " + what + " is missing"};
+  }
+  if (std::string reason = KindReason(st, what); !reason.empty()) return BuildError{path, reason};
+  length = static_cast<std::uint64_t>(st.st_size);
+  return std::nullopt;
+}
+
+BuildFailure CheckOutputPath(const std::string& destination,
+                             const std::vector<BuildInput>& inputs) {
+  struct stat out {};
+  if (::stat(destination.c_str(), &out) != 0) return std::nullopt;  // a new file
+  if (std::string reason = KindReason(out, "output"); !reason.empty()) {
+    return BuildError{destination, reason};
+  }
+  for (const BuildInput& input : inputs) {
+    struct stat in {};
+    if (::stat(input.Path.c_str(), &in) == 0 && in.st_dev == out.st_dev &&
+        in.st_ino == out.st_ino) {
+      return BuildError{destination, "the output is the same file as the " + input.What + " " +
+                                         input.Path + "; it would be destroyed"};
+    }
+  }
+  return std::nullopt;
 }
 
 SourceFile::~SourceFile() {
@@ -42,8 +88,15 @@ SourceFile::~SourceFile() {
 BuildFailure SourceFile::Open(const std::string& path) {
   Close();
   path_ = path;
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO put at the path would hold the open until a writer came.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd_ < 0) return SystemError(path);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return SystemError(path);
+  if (!S_ISREG(st.st_mode)) {
+    Close();
+    return BuildError{path, "the file is no longer a regular file"};
+  }
   return std::nullopt;
 }
 
@@ -62,6 +115,10 @@ BuildFailure SourceFile::Read(std::uint8_t* buffer, std::size_t size, std::size_
 void SourceFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+}
+
+void SetKernelCopy(KernelCopy copy) {
+  kernelCopy = copy != nullptr ? copy : CopyFileRange;
 }
 
 OutputFile::~OutputFile() {
@@ -99,15 +156,51 @@ BuildFailure OutputFile::Write(const void* data, std::size_t size) {
   return std::nullopt;
 }
 
+BuildFailure OutputFile::CopyFrom(SourceFile& source, std::size_t size, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    const ssize_t n = kernelCopy(source.Descriptor(), fd_, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    // Refused (another file system, a kernel or file system without it), failed, or stopped
+    // short: the buffered copy below carries on from where the kernel left both positions,
+    // and reports a real failure against the file it concerns.
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  while (got < size) {
+    if (buffer_.empty()) buffer_.resize(kBufferSize);
+    std::size_t read = 0;
+    if (auto error = source.Read(buffer_.data(), std::min(buffer_.size(), size - got), read)) {
+      return error;
+    }
+    if (auto error = Write(buffer_.data(), read)) return error;
+    got += read;
+    if (read == 0) break;  // the source's end
+  }
+  return std::nullopt;
+}
+
 BuildFailure OutputFile::Commit() {
+  // The bytes reach the disk before the name does, so a power cut right after the rename
+  // cannot leave an empty or partial show under the destination's name.
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 || ::rename(temporary_.c_str(), destination_.c_str()) != 0) {
+  const bool synced = ::fsync(fd) == 0;
+  if (!synced || ::close(fd) != 0 || ::rename(temporary_.c_str(), destination_.c_str()) != 0) {
     BuildError error = SystemError(destination_);
+    if (!synced) ::close(fd);  // closed above unless fsync failed
     Discard();
     return error;
   }
   temporary_.clear();
+  // Then the folder's entry: the new name survives a power cut too. The show is already in
+  // place here, so a folder that cannot be synced is not a failed build.
+  const std::string folder = platform::FolderPart(destination_);
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
   return std::nullopt;
 }
 

@@ -1,12 +1,15 @@
-// The files of one build: sources read in chunks of an exact recorded length, and the output
-// written into a temporary file beside its destination that replaces the destination only
-// once every byte is written and closed.
+// The files of one build: sources read at an exact recorded length, and the output written
+// into a temporary file beside its destination that replaces the destination only once every
+// byte is written and on the disk.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lv {
 
@@ -22,10 +25,27 @@ using BuildFailure = std::optional<BuildError>;  // nothing means success
 // The reason of the last failed system call.
 BuildError SystemError(const std::string& file);
 
-// Length of an existing file, or nothing when path names no file (or a folder).
+// Length of an existing regular file, or nothing when path names no file, a folder, a FIFO,
+// a device or anything else whose size says nothing about its bytes.
 std::optional<std::uint64_t> FileLength(const std::string& path);
 
-// A file opened for reading, closed with the object.
+// Length of the regular file at path; what ("photo", "runtime file") names it in the error
+// for a missing file, a folder or another kind of file.
+BuildFailure RegularFileLength(const std::string& path, const std::string& what,
+                               std::uint64_t& length);
+
+// A file the build reads, under the name it is known by in errors ("the photo").
+struct BuildInput {
+  std::string What;
+  std::string Path;
+};
+
+// Refuses an output that exists and is not a regular file, or that is the same file (device
+// and inode) as one of inputs: replacing it would destroy the thing being read.
+BuildFailure CheckOutputPath(const std::string& destination, const std::vector<BuildInput>& inputs);
+
+// A regular file opened for reading, closed with the object. The open never blocks, whatever
+// was put at the path since its length was taken.
 class SourceFile {
  public:
   SourceFile() = default;
@@ -38,15 +58,22 @@ class SourceFile {
   BuildFailure Read(std::uint8_t* buffer, std::size_t size, std::size_t& got);
   void Close();
   const std::string& Path() const { return path_; }
+  int Descriptor() const { return fd_; }
 
  private:
   int fd_ = -1;
   std::string path_;
 };
 
+// The kernel's copy between two open files, from and to their current positions, as
+// copy_file_range(2) does it: bytes copied, 0 or -1 with errno where it cannot.
+using KernelCopy = ssize_t (*)(int in, int out, std::size_t size);
+// Test seam: replaces the kernel's copy; nullptr restores copy_file_range.
+void SetKernelCopy(KernelCopy copy);
+
 // The show file being written. Create opens a new temporary file in the destination's folder;
-// Commit closes it and renames it over the destination. Until then the destination is left
-// as it was, and an output that is not committed removes its temporary file.
+// Commit puts it on the disk and renames it over the destination. Until then the destination
+// is left as it was, and an output that is not committed removes its temporary file.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -56,6 +83,10 @@ class OutputFile {
 
   BuildFailure Create(const std::string& destination);
   BuildFailure Write(const void* data, std::size_t size);
+  // Copies up to size bytes from source's position, fewer only at the source's end. The
+  // kernel copies them without passing them through the process where it can; where it
+  // refuses, or stops short, the rest goes through a buffer.
+  BuildFailure CopyFrom(SourceFile& source, std::size_t size, std::size_t& got);
   BuildFailure Commit();
   // Closes and removes the temporary file; the destination stays as it was.
   void Discard();
@@ -65,6 +96,7 @@ class OutputFile {
   int fd_ = -1;
   std::string destination_;
   std::string temporary_;
+  std::vector<std::uint8_t> buffer_;  // only for copies the kernel refuses
 };
 
 }  // namespace lv

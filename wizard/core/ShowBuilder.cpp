@@ -33,6 +33,12 @@ BuildFailure WriteOrderEntry(OutputFile& output, const show::OrderEntry& entry) 
   return output.Write(bytes, sizeof bytes);
 }
 
+// Reserved: 0 for a show as designed, with the fit bit when the show asks for it.
+std::uint8_t ReservedByte(const BuildRequest& request) {
+  return request.FitToScreen ? show::kReservedValue | show::kReservedFitToScreen
+                             : show::kReservedValue;
+}
+
 // The highest index of a table of count entries, as stored in 16 bits.
 std::uint16_t HighIndex(std::size_t count) {
   return static_cast<std::uint16_t>(count - 1);
@@ -65,11 +71,8 @@ BuildFailure ShowBuilder::CopyData(SourceFile& source, OutputFile& output, std::
   for (;;) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kChunkSize, left));
     std::size_t got = 0;
-    if (want > 0) {
-      if (auto error = source.Read(buffer_.data(), want, got)) return error;
-    }
+    if (auto error = output.CopyFrom(source, want, got)) return error;
     if (got < want) return BuildError{source.Path(), "the file became shorter during the build"};
-    if (auto error = output.Write(buffer_.data(), got)) return error;
     left -= got;
     barPosition_ += got;
     progress_.SetBarPosition(barPosition_);
@@ -77,6 +80,13 @@ BuildFailure ShowBuilder::CopyData(SourceFile& source, OutputFile& output, std::
     if (progress_.CancelRequested()) return Cancelled(output.Destination());
     if (got < kChunkSize) return std::nullopt;
   }
+}
+
+std::vector<BuildInput> ShowBuilder::Inputs(const BuildRequest& request) const {
+  std::vector<BuildInput> inputs = {{"runtime file", request.RuntimeFile}};
+  if (!request.SoundFile.empty()) inputs.push_back({"sound", request.SoundFile});
+  for (const std::string& photo : fPhotos_) inputs.push_back({"photo", photo});
+  return inputs;
 }
 
 BuildFailure ShowBuilder::Status(const std::string& text, const std::string& destination) {
@@ -107,29 +117,32 @@ BuildFailure ShowBuilder::Compile(const TPOrder& slides, const BuildRequest& req
 
   // Every length is taken before anything is written, so a show the runtime could not read
   // is refused with the destination untouched; each source is later copied at exactly the
-  // length recorded here.
-  const auto runtimeSize = FileLength(request.RuntimeFile);
-  if (!runtimeSize) return BuildError{request.RuntimeFile, "the runtime file is missing"};
+  // length recorded here. Only regular files give lengths: a FIFO or a device has none.
+  std::uint64_t runtimeSize = 0;
+  if (auto error = RegularFileLength(request.RuntimeFile, "runtime file", runtimeSize)) {
+    return error;
+  }
   const std::uint64_t soundSize = FileLength(request.SoundFile).value_or(0);
   std::vector<std::uint32_t> photoSizes;
   photoSizes.reserve(fPhotos_.size());
-  std::uint64_t total = *runtimeSize + show::HeaderSize(fPhotos_.size(), order_.size()) + soundSize;
+  std::uint64_t total = runtimeSize + show::HeaderSize(fPhotos_.size(), order_.size()) + soundSize;
   for (const std::string& photo : fPhotos_) {
-    const auto size = FileLength(photo);
-    if (!size) return BuildError{photo, "the photo file is missing"};
-    total += *size;
+    std::uint64_t size = 0;
+    if (auto error = RegularFileLength(photo, "photo", size)) return error;
+    total += size;
     if (total >= show::kShowFileSizeLimit) break;
-    photoSizes.push_back(static_cast<std::uint32_t>(*size));
+    photoSizes.push_back(static_cast<std::uint32_t>(size));
   }
   if (total >= show::kShowFileSizeLimit) {
     return BuildError{destination, "the show file would reach " + std::to_string(total) +
                                        " bytes; it must stay below " +
                                        std::to_string(show::kShowFileSizeLimit)};
   }
+  if (auto error = CheckOutputPath(destination, Inputs(request))) return error;
 
   OutputFile output;
   if (auto error = output.Create(destination)) return error;
-  if (auto error = WriteShow(request, output, *runtimeSize, soundSize, photoSizes)) return error;
+  if (auto error = WriteShow(request, output, runtimeSize, soundSize, photoSizes)) return error;
   if (auto error = output.Commit()) return error;
   progress_.SetStatus("Successfully Compiled.");
   return std::nullopt;
@@ -146,7 +159,7 @@ BuildFailure ShowBuilder::WriteShow(const BuildRequest& request, OutputFile& out
     if (auto error = Status("Packing program code...", destination)) return error;
     if (auto error = CopyData(runtime, output, runtimeSize)) return error;
   }
-  if (auto error = WriteU8(output, show::kReservedValue)) return error;
+  if (auto error = WriteU8(output, ReservedByte(request))) return error;
 
   SourceFile sound;
   if (soundSize != 0) {

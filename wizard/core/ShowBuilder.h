@@ -4,7 +4,6 @@
 // page and the command-line builder each implement BuildProgress.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,15 +31,18 @@ class BuildProgress {
 };
 
 struct BuildRequest {
-  std::string RuntimeFile;  // copied whole as the head of the show file
-  std::string SoundFile;    // no sound when empty, not an existing file, or of 0 bytes
-  std::string OutputFile;   // replaced without a question
+  std::string RuntimeFile;   // copied whole as the head of the show file
+  std::string SoundFile;     // no sound when empty, not an existing file, or of 0 bytes
+  std::string OutputFile;    // replaced without a question
+  bool FitToScreen = false;  // the show asks for photos larger than the screen to be shrunk
 };
 
 class ShowBuilder {
  public:
   using TFPhotos = std::vector<std::string>;
-  static constexpr std::size_t kChunkSize = 8192;
+  // The bytes copied between two moves of the bar: large enough that the copy runs at the
+  // speed of the page cache, small enough that the bar and Cancel answer at once.
+  static constexpr std::size_t kChunkSize = 1 << 20;
 
   explicit ShowBuilder(BuildProgress& progress) : progress_(progress) {}
 
@@ -63,6 +65,8 @@ class ShowBuilder {
   const show::TOrder& Order() const { return order_; }
 
  private:
+  // Every file the build reads, which the output must not be.
+  std::vector<BuildInput> Inputs(const BuildRequest& request) const;
   // Shows text; fails as cancelled when the user has asked to stop.
   BuildFailure Status(const std::string& text, const std::string& destination);
   void SetBarMax(std::uint64_t max);
@@ -75,7 +79,6 @@ class ShowBuilder {
   show::TOrder order_;
   std::uint64_t barMax_ = 0;
   std::uint64_t barPosition_ = 0;
-  std::array<std::uint8_t, kChunkSize> buffer_{};
 };
 
 }  // namespace lv

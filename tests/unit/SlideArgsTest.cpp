@@ -1,0 +1,91 @@
+// Slides given as text: lvbuild's PHOTO[:SECONDS[:RRGGBB]] arguments and its list files.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "SlideArgs.h"
+
+namespace lv {
+namespace {
+
+TEST(SlideArgs, Argument) {
+  struct Case {
+    std::string argument;
+    std::optional<TPOrderRec> slide;
+  };
+  const Case cases[] = {
+      {"a.jpg", TPOrderRec{"a.jpg"}},
+      {"a.jpg:5", TPOrderRec{"a.jpg", 5}},
+      {"a.jpg:00005", TPOrderRec{"a.jpg", 5}},
+      {"a.jpg:65535:0A0B0C", TPOrderRec{"a.jpg", 65535, 0x000C0B0A}},
+      {"a.jpg:1:ffFFfe", TPOrderRec{"a.jpg", 1, 0x00FEFFFF}},
+      {"a:b.jpg:7", TPOrderRec{"a:b.jpg", 7}},             // other colons belong to the path
+      {"a:1:2:0a0b0c", TPOrderRec{"a:1", 2, 0x000C0B0A}},  // the suffixes come from the end
+      {"b:1.jpg", TPOrderRec{"b:1.jpg"}},
+      {"a.jpg:123456", TPOrderRec{"a.jpg:123456"}},  // six digits are no time
+      {"a.jpg:0a0b0c", TPOrderRec{"a.jpg:0a0b0c"}},  // a colour needs a time before it
+      {"a.jpg:5:0a0b0", TPOrderRec{"a.jpg:5:0a0b0"}},
+      {"a.jpg:5:0a0b0g", TPOrderRec{"a.jpg:5:0a0b0g"}},
+      {"a.jpg:", TPOrderRec{"a.jpg:"}},
+      {"::", TPOrderRec{"::"}},
+      {"a.jpg:0", std::nullopt},
+      {"a.jpg:65536", std::nullopt},
+      {"a.jpg:99999:000000", std::nullopt},
+      {":5", std::nullopt},
+      {":5:0a0b0c", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseSlideArgument(c.argument), c.slide) << c.argument;
+  }
+}
+
+TEST(SlidesList, Lines) {
+  struct Case {
+    const char* name;
+    std::string text;
+    TPOrder slides;     // appended after one slide already in the list
+    std::string error;  // empty: the list is read
+  };
+  const TPOrderRec before{"first.jpg", 2};
+  const Case cases[] = {
+      {"empty", "", {}, ""},
+      {"one photo, no end of line", "a.jpg", {{"a.jpg"}}, ""},
+      {"all three fields",
+       "a.jpg\t5\t0A0B0C\nb.jpg\t65535\n",
+       {{"a.jpg", 5, 0x000C0B0A}, {"b.jpg", 65535}},
+       ""},
+      {"names the arguments cannot give",
+       "c:10\nd:5:0a0b0c\t7\n e .jpg\n",
+       {{"c:10"}, {"d:5:0a0b0c", 7}, {" e .jpg"}},
+       ""},
+      {"empty lines and CRs", "\n\r\na.jpg\t3\r\n\nb.jpg\r\n", {{"a.jpg", 3}, {"b.jpg"}}, ""},
+      {"time out of range", "a.jpg\n\nb.jpg\t0\n", {}, "line 3: "},
+      {"time too long", "a.jpg\t123456\n", {}, "line 1: "},
+      {"colour not hex", "a.jpg\t5\t0a0b0g\n", {}, "line 1: "},
+      {"colour without time", "a.jpg\t\t0a0b0c\n", {}, "line 1: "},
+      {"a fourth field", "a.jpg\t5\t0a0b0c\tx\n", {}, "line 1: "},
+      {"no photo", "\t5\n", {}, "line 1: "},
+      {"a trailing TAB", "a.jpg\t\n", {}, "line 1: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPOrder slides = {before};
+    std::string error;
+    const bool read = ParseSlidesList(c.text, slides, error);
+    EXPECT_EQ(read, c.error.empty());
+    if (c.error.empty()) {
+      TPOrder expected = {before};
+      expected.insert(expected.end(), c.slides.begin(), c.slides.end());
+      EXPECT_EQ(slides, expected);
+      EXPECT_TRUE(error.empty());
+    } else {
+      EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+      EXPECT_GT(error.size(), c.error.size());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lv
