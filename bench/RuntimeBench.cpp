@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
 
   // Per-slide load.
   lv::runtime::TShowState state;
-  state.ShowFile = photoPath;
+  state.File = lv::runtime::ShowFileReader(photoPath);
   const auto size = static_cast<std::uint32_t>(photo.size());
   bool loaded = true;
   const double loadMs = MedianMs([&] { loaded = loaded && LoadPhoto(state, 0, size); });

@@ -50,7 +50,7 @@ int main() {
     std::thread(PostCloseOnSignals, signals).detach();
 
     lv::runtime::TScreenSaver saver{screen, sound, {}, {}};
-    saver.Show.ShowFile = lv::platform::OwnExecutablePath();
+    saver.Show.File = lv::runtime::ShowFileReader(lv::platform::OwnExecutablePath());
     saver.Show.PayloadOffset = lv::runtime::PayloadOffset();
     lv::runtime::RunScreenSaver(saver);
     sound.Stop();  // before the sound data go away with the show

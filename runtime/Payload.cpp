@@ -1,9 +1,5 @@
 #include "Payload.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <limits>
 #include <new>
 #include <optional>
@@ -16,44 +12,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The show file, open for reading while one operation needs it.
-class ShowFileReader {
- public:
-  explicit ShowFileReader(const std::string& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    struct stat status {};
-    if (fd_ >= 0 && ::fstat(fd_, &status) == 0) size_ = static_cast<std::uint64_t>(status.st_size);
-  }
-  ~ShowFileReader() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  ShowFileReader(const ShowFileReader&) = delete;
-  ShowFileReader& operator=(const ShowFileReader&) = delete;
-
-  bool IsOpen() const { return fd_ >= 0; }
-
-  // The count bytes at position; nothing when the file ends before them. The count is
-  // checked against the file before anything is allocated.
-  std::optional<Bytes> Read(std::uint64_t position, std::uint64_t count) const {
-    if (fd_ < 0 || position > size_ || count > size_ - position) return std::nullopt;
-    Bytes bytes(static_cast<std::size_t>(count));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done,
-                                static_cast<off_t>(position + done));
-      if (n <= 0) return std::nullopt;
-      done += static_cast<std::size_t>(n);
-    }
-    return bytes;
-  }
-
- private:
-  int fd_ = -1;
-  std::uint64_t size_ = 0;
-};
-
 bool ReadTables(TShowState& show) {
-  const ShowFileReader file(show.ShowFile);
+  const ShowFileReader& file = show.File;
   std::uint64_t position = show.PayloadOffset;
 
   // Reserved, SoundSize, PhotoHigh.
@@ -119,7 +79,7 @@ bool ReadPayload(TShowState& show, SoundOutput& sound) {
 
 bool LoadPhoto(TShowState& show, std::uint32_t offset, std::uint32_t size) {
   try {
-    std::optional<Bytes> jpeg = ShowFileReader(show.ShowFile).Read(offset, size);
+    std::optional<Bytes> jpeg = show.File.Read(offset, size);
     if (!jpeg) return false;
     TSlideImage image;
     if (!DecodeJpeg(jpeg->data(), jpeg->size(), show.DisplayDepth <= 8, image)) return false;

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "Screen.h"
 #include "ShowFile.h"
+#include "ShowFileReader.h"
 
 namespace lv::runtime {
 
@@ -16,8 +16,9 @@ inline constexpr std::uint32_t kShortestTimerMs = 10;
 
 // One instance per running show.
 struct TShowState {
-  // Where the show is read from: the running file and the payload offset built into it.
-  std::string ShowFile;
+  // Where the show is read from: the running file, opened once at start and kept open for
+  // the whole show, and the payload offset built into it.
+  ShowFileReader File;
   std::uint32_t PayloadOffset = 0;
   // Bits per pixel of the display, taken once when the program starts.
   int DisplayDepth = 24;
@@ -32,7 +33,7 @@ struct TShowState {
 };
 
 // Reads the header and the sound of the payload and starts the sound looping. Fails when the
-// file cannot be opened, ends before a field or block it declares, or memory runs out; sizes
+// show file is not open, ends before a field or block it declares, or memory runs out; sizes
 // are checked against the file before anything is allocated for them.
 bool ReadPayload(TShowState& show, SoundOutput& sound);
 

@@ -143,7 +143,7 @@ struct CraftedShow {
   }
   runtime::TShowState State() const {
     runtime::TShowState show;
-    show.ShowFile = path;
+    show.File = runtime::ShowFileReader(path);
     show.PayloadOffset = payloadOffset;
     return show;
   }

@@ -1,0 +1,51 @@
+// The show file, opened once when the show starts and kept open until it ends. The payload
+// and every slide's photo are read through this one open file, so a show file rebuilt under
+// the same name while the show runs does not disturb it: the running show keeps reading the
+// file it started from. While it is open other programs may read the file but not write it
+// (where the system has share modes). Positioned reads are POSIX pread on Linux and
+// SetFilePointerEx with ReadFile on Windows (ShowFilePosix.cpp, ShowFileWin32.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lv::runtime {
+
+// A path as the system's file calls take it.
+#ifdef _WIN32
+using NativePath = std::wstring;
+#else
+using NativePath = std::string;
+#endif
+
+class ShowFileReader {
+ public:
+  ShowFileReader() = default;  // no file: every read fails
+  explicit ShowFileReader(const NativePath& path);
+  ~ShowFileReader();
+  ShowFileReader(ShowFileReader&& other) noexcept;
+  ShowFileReader& operator=(ShowFileReader&& other) noexcept;
+
+  bool IsOpen() const { return handle_ != kNoHandle; }
+
+  // The count bytes at position; nothing when the file ends before them. The count is
+  // checked against the file's size, taken when it was opened, before anything is
+  // allocated for it.
+  std::optional<std::vector<std::uint8_t>> Read(std::uint64_t position, std::uint64_t count) const;
+
+ private:
+  // A POSIX file descriptor or a Windows HANDLE; both systems' "no file" is -1.
+  static constexpr std::intptr_t kNoHandle = -1;
+
+  // The system's part: fills data with exactly count bytes from position, or fails.
+  bool ReadAt(std::uint64_t position, std::uint8_t* data, std::size_t count) const;
+  void Close();
+
+  std::intptr_t handle_ = kNoHandle;
+  std::uint64_t size_ = 0;
+};
+
+}  // namespace lv::runtime

@@ -1,0 +1,49 @@
+// The show file's system part on Windows: CreateFileW sharing reading only, GetFileSizeEx,
+// SetFilePointerEx with ReadFile, CloseHandle.
+#include "Win32.h"
+
+#include <algorithm>
+
+#include "ShowFileReader.h"
+
+namespace lv::runtime {
+
+namespace {
+HANDLE AsHandle(std::intptr_t handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
+}  // namespace
+
+ShowFileReader::ShowFileReader(const NativePath& path) {
+  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(file, &size)) {
+    ::CloseHandle(file);
+    return;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  size_ = static_cast<std::uint64_t>(size.QuadPart);
+}
+
+void ShowFileReader::Close() {
+  if (IsOpen()) ::CloseHandle(AsHandle(handle_));
+  handle_ = kNoHandle;
+}
+
+bool ShowFileReader::ReadAt(std::uint64_t position, std::uint8_t* data, std::size_t count) const {
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(position);
+  if (!::SetFilePointerEx(AsHandle(handle_), at, nullptr, FILE_BEGIN)) return false;
+  std::size_t done = 0;
+  while (done < count) {
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
+    DWORD n = 0;
+    if (!::ReadFile(AsHandle(handle_), data + done, chunk, &n, nullptr) || n == 0) return false;
+    done += n;
+  }
+  return true;
+}
+
+}  // namespace lv::runtime

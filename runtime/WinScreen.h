@@ -1,0 +1,48 @@
+// The screen layer on Win32: the window class "LumivaneSS", one topmost popup window covering
+// the primary screen, timer 0, posted messages through the thread's message queue, and GDI
+// painting (solid brushes, StretchDIBits at 1:1). The system's window procedure turns the
+// messages the show cares about into the screen layer's vocabulary and leaves everything else,
+// after them too, to the default window procedure.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "Screen.h"
+#include "Win32.h"
+
+namespace lv::runtime {
+
+class WinScreen final : public Screen {
+ public:
+  explicit WinScreen(HINSTANCE instance);
+  ~WinScreen() override;  // unregisters the class
+  WinScreen(const WinScreen&) = delete;
+  WinScreen& operator=(const WinScreen&) = delete;
+
+  bool CreateWindow() override;
+  void ShowWindow() override;
+  bool GetMessage(Message& message) override;
+  void PostMessage(const Message& message) override;
+  void SetTimer(std::uint32_t milliseconds) override;
+  void KillTimer() override;
+  TPoint CursorPos() override;
+  TScreenSize ScreenSize() override;
+  int DisplayDepth() override;
+  void FillRect(int left, int top, int width, int height, std::uint32_t colorref) override;
+  bool DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left, int top) override;
+  void EndPaint() override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  HDC PaintDc();
+
+  HINSTANCE instance_;
+  HBRUSH background_ = nullptr;
+  ATOM class_ = 0;
+  HWND window_ = nullptr;
+  HDC dc_ = nullptr;             // the window's device context while a paint is under way
+  std::deque<Message> pending_;  // messages the window procedure took, in arrival order
+};
+
+}  // namespace lv::runtime
