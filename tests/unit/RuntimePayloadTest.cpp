@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 
@@ -162,6 +163,21 @@ TEST(RuntimePayload, LoadPhotoReadsExactlyThePhotosBytes) {
   EXPECT_FALSE(LoadPhoto(show, offset, 0xFFFFFFFFu));
   // A failed load keeps the slide image that was there.
   EXPECT_EQ(runtime::dib::ReadInfoHeader(show.ImageHeader.data()).Width, 9);
+}
+
+TEST(RuntimePayload, TheShowFileOpenedAtStartIsReadEvenWhenItsNameGetsAnotherFile) {
+  const CraftedShow file(TwoSlides());
+  runtime::TShowState show = file.State();
+  FakeSound sound;
+  ASSERT_TRUE(ReadPayload(show, sound));
+  // Another show takes the name, as a rebuild does: written beside it, renamed over it.
+  const CraftedShow other(Payload({{0, 1, 0}}, {Bytes(kPhotoA.size() + kPhotoB.size(), 0x42)}),
+                          file.payloadOffset);
+  std::filesystem::rename(other.path, file.path);
+  for (const auto& [index, width] : std::vector<std::pair<std::size_t, int>>{{1, 9}, {0, 16}}) {
+    ASSERT_TRUE(LoadPhoto(show, show.Photos[index].Offset, show.Photos[index].Size));
+    EXPECT_EQ(runtime::dib::ReadInfoHeader(show.ImageHeader.data()).Width, width);
+  }
 }
 
 TEST(RuntimePayload, ADisplayOfEightBitsGetsReducedColours) {

@@ -1,0 +1,76 @@
+// End-to-end runs of real show files, built by lvbuild, on the private X server that
+// with-xvfb starts (640 x 480). The same cases run against each runtime: the Linux runtime
+// started directly, and the Windows runtime started under Wine. RuntimeE2ECases.cpp holds the
+// cases; each test program instantiates them for its runtime.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Fixtures.h"
+#include "Process.h"
+#include "XScreen.h"
+
+namespace lv::testing {
+
+// How the tests run one runtime.
+struct RuntimeHost {
+  std::string name;
+  // The runtime file that shows are built on (lvbuild --runtime).
+  std::string runtime;
+  // Put in front of a show file's path to start it: nothing, or the Wine loader.
+  std::vector<std::string> launcher;
+  // Extra environment of every show process.
+  std::vector<std::string> env;
+  // True when "/p" (any case, "-p", "/p:HANDLE") opens no window and ends at once, as
+  // Windows' preview monitor needs; false when the runtime reads no arguments at all.
+  bool previewArgumentEnds = false;
+  // Sets up capturing what a show plays into the raw file capture (16-bit samples of the
+  // WAV's own rate and channels); returns the extra environment of the show's process.
+  std::vector<std::string> (*captureSound)(const std::string& capture) = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& out, const RuntimeHost& host);
+
+class RuntimeE2E : public ::testing::TestWithParam<RuntimeHost> {
+ protected:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+
+  void SetUp() override;
+
+  fixtures::Rgb Pixel(int x, int y) const { return screen_.Pixel(x, y); }
+  void MovePointer(int x, int y) const { screen_.MovePointer(x, y); }
+  // Waits until the pixel shows the colour; false after the timeout.
+  bool WaitForPixel(int x, int y, fixtures::Rgb colour,
+                    std::chrono::milliseconds timeout = std::chrono::seconds(15)) const;
+  // Runs xdotool with the arguments and expects it to succeed.
+  static void Input(const std::vector<std::string>& xdotoolArgs);
+
+  // Writes a photo into the test's folder and returns its path.
+  std::string Photo(const std::string& name, const fixtures::Bytes& jpeg) const;
+  // Builds a show with lvbuild on this runtime from PHOTO:SECONDS:RRGGBB arguments.
+  std::string Show(const std::vector<std::string>& slides, const std::string& sound = {},
+                   const std::string& name = "Show.scr") const;
+  // Starts a show file (or the runtime itself) the way this runtime is started.
+  Process Start(const std::string& file, const std::vector<std::string>& args = {},
+                const std::vector<std::string>& env = {}) const;
+
+  const RuntimeHost& Host() const { return GetParam(); }
+
+  XScreen screen_;
+  fixtures::TempDir dir_;
+};
+
+// Runs a command to its end; its exit status, or -1 after a minute.
+int RunToEnd(const std::vector<std::string>& command);
+bool Near(fixtures::Rgb a, fixtures::Rgb b, int tolerance = 6);
+// "RRGGBB" for lvbuild.
+std::string Hex(fixtures::Rgb c);
+std::string Describe(fixtures::Rgb c);
+
+}  // namespace lv::testing

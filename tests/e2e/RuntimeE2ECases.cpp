@@ -1,0 +1,329 @@
+// The runtime's end-to-end cases, run against every runtime (RuntimeE2E.h): what the screen
+// shows, how input ends the show, the single instance, start arguments, the show file kept
+// open while it is rebuilt, and the looped sound.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <tuple>
+
+#include "RuntimeE2E.h"
+#include "ShowFile.h"
+
+namespace lv::testing {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using fixtures::Bytes;
+using fixtures::Rgb;
+
+std::ostream& operator<<(std::ostream& out, const RuntimeHost& host) {
+  return out << host.name;
+}
+
+int RunToEnd(const std::vector<std::string>& command) {
+  return Process(command).Wait(60s);
+}
+
+bool Near(Rgb a, Rgb b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Hex(Rgb c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X%02X%02X", c.r, c.g, c.b);
+  return text;
+}
+
+std::string Describe(Rgb c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "(%d,%d,%d)", c.r, c.g, c.b);
+  return text;
+}
+
+void RuntimeE2E::SetUp() {
+  ASSERT_TRUE(screen_.Connected()) << "run under tests/e2e/with-xvfb";
+  ASSERT_EQ(screen_.Width(), kWidth);
+  ASSERT_EQ(screen_.Height(), kHeight);
+  MovePointer(100, 100);
+}
+
+bool RuntimeE2E::WaitForPixel(int x, int y, Rgb colour, std::chrono::milliseconds timeout) const {
+  const auto end = Clock::now() + timeout;
+  while (Clock::now() < end) {
+    if (Near(Pixel(x, y), colour)) return true;
+    std::this_thread::sleep_for(5ms);
+  }
+  return false;
+}
+
+void RuntimeE2E::Input(const std::vector<std::string>& xdotoolArgs) {
+  std::vector<std::string> command = {"/usr/bin/xdotool"};
+  command.insert(command.end(), xdotoolArgs.begin(), xdotoolArgs.end());
+  ASSERT_EQ(RunToEnd(command), 0);
+}
+
+std::string RuntimeE2E::Photo(const std::string& name, const Bytes& jpeg) const {
+  fixtures::WriteFile(dir_ / name, jpeg);
+  return (dir_ / name).string();
+}
+
+std::string RuntimeE2E::Show(const std::vector<std::string>& slides, const std::string& sound,
+                             const std::string& name) const {
+  const std::string out = (dir_ / name).string();
+  std::vector<std::string> command = {LVBUILD_PATH, "-o", out, "--runtime", Host().runtime};
+  if (!sound.empty()) command.insert(command.end(), {"--sound", sound});
+  command.insert(command.end(), slides.begin(), slides.end());
+  EXPECT_EQ(RunToEnd(command), 0);
+  return out;
+}
+
+Process RuntimeE2E::Start(const std::string& file, const std::vector<std::string>& args,
+                          const std::vector<std::string>& env) const {
+  std::vector<std::string> command = Host().launcher;
+  command.push_back(file);
+  command.insert(command.end(), args.begin(), args.end());
+  std::vector<std::string> environment = env;
+  environment.insert(environment.end(), Host().env.begin(), Host().env.end());
+  return Process(command, environment);
+}
+
+namespace {
+
+constexpr Rgb kBackground{16, 39, 154};
+const Rgb kGreen{0, 200, 0};
+
+// A one-slide show on green, 60 seconds.
+std::vector<std::string> GreenSlide(const std::string& photo) {
+  return {photo + ":60:" + Hex(kGreen)};
+}
+
+TEST_P(RuntimeE2E, TheShowsPayloadStartsAtTheRuntimesSize) {
+  const Bytes runtime = fixtures::ReadFile(Host().runtime);
+  const Bytes show =
+      fixtures::ReadFile(Show({Photo("p.jpg", fixtures::MakeJpeg(8, 8, {200, 100, 50})) + ":7"}));
+  ASSERT_GT(show.size(), runtime.size() + show::HeaderSize(1, 1));
+  EXPECT_TRUE(std::equal(runtime.begin(), runtime.end(), show.begin()));
+  const std::uint8_t* payload = show.data() + runtime.size();
+  EXPECT_EQ(show::GetU32(payload + 1), 0u);  // no sound
+  EXPECT_EQ(show::GetU16(payload + 5), 0u);  // one photo
+  EXPECT_EQ(show::DecodeOrderEntry(payload + 13).Time, 7u);
+  // The show runs, so the runtime found its payload there.
+  Process run = Start((dir_ / "Show.scr").string());
+  EXPECT_TRUE(WaitForPixel(320, 240, Rgb{200, 100, 50}, 15s));
+}
+
+TEST_P(RuntimeE2E, SlideZeroIsCentredOnItsColourAtItsNaturalSize) {
+  // 201 x 101: left = 219.5 -> 220, top = 189.5 -> 190 (halves to even).
+  const Rgb colour{250, 250, 0}, fill{200, 40, 40};
+  const auto show =
+      Show({Photo("odd.jpg", fixtures::MakeJpeg(201, 101, fill)) + ":60:" + Hex(colour)});
+  Process run = Start(show);
+  ASSERT_TRUE(WaitForPixel(320, 240, fill))
+      << "shows " << Describe(Pixel(320, 240)) << ", ended with " << run.Wait(0ms);
+  ASSERT_TRUE(WaitForPixel(0, 0, colour));
+  for (const auto& [x, y, inside] : std::vector<std::tuple<int, int, bool>>{{219, 240, false},
+                                                                            {220, 240, true},
+                                                                            {420, 240, true},
+                                                                            {421, 240, false},
+                                                                            {320, 189, false},
+                                                                            {320, 190, true},
+                                                                            {320, 290, true},
+                                                                            {320, 291, false},
+                                                                            {639, 479, false}}) {
+    const Rgb seen = Pixel(x, y);
+    EXPECT_TRUE(Near(seen, inside ? fill : colour)) << x << "," << y << " shows " << Describe(seen);
+  }
+}
+
+TEST_P(RuntimeE2E, APhotoLargerThanTheScreenIsCentredAndCutOff) {
+  // 801 x 601 with a light block from (80, 60) to (400, 300): centred at left -80 (-80.5 to
+  // even) and top -60 (-60.5), so the block starts at the screen's top-left corner.
+  const std::string big = (dir_ / "big.jpg").string();
+  ASSERT_EQ(RunToEnd({"/usr/bin/convert", "-size", "801x601", "xc:#202020", "-fill", "#E0E0E0",
+                      "-draw", "rectangle 80,60 400,300", "-quality", "100", big}),
+            0);
+  Process run = Start(Show({big + ":60:00FF00"}));
+  const Rgb light{224, 224, 224}, dark{32, 32, 32};
+  ASSERT_TRUE(WaitForPixel(0, 0, light));
+  for (const auto& [x, y, isLight] : std::vector<std::tuple<int, int, bool>>{{320, 100, true},
+                                                                             {321, 100, false},
+                                                                             {100, 240, true},
+                                                                             {100, 241, false},
+                                                                             {639, 479, false},
+                                                                             {639, 0, false},
+                                                                             {0, 479, false}}) {
+    const Rgb seen = Pixel(x, y);
+    EXPECT_TRUE(Near(seen, isLight ? light : dark, 24))
+        << x << "," << y << " shows " << Describe(seen);
+  }
+}
+
+TEST_P(RuntimeE2E, TheNextSlideFollowsAfterTheFirstOnesTimeAndTheShowWraps) {
+  const Rgb first{255, 0, 0}, second{0, 0, 255};
+  const auto photo = Photo("p.jpg", fixtures::MakeJpeg(32, 32, {128, 128, 128}));
+  Process run = Start(Show({photo + ":1:" + Hex(first), photo + ":1:" + Hex(second)}));
+  ASSERT_TRUE(WaitForPixel(5, 5, first));
+  const auto shown = Clock::now();
+  ASSERT_TRUE(WaitForPixel(5, 5, second, 5s));
+  EXPECT_GE(Clock::now() - shown, 800ms);
+  ASSERT_TRUE(WaitForPixel(5, 5, first, 5s));  // after the last entry, entry 0 again
+  Input({"key", "space"});
+  EXPECT_EQ(run.Wait(), 0);
+}
+
+TEST_P(RuntimeE2E, PointerMovesOfTwoPixelsKeepTheShowAndThreeEndIt) {
+  Process run = Start(Show(GreenSlide(Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9})))));
+  ASSERT_TRUE(WaitForPixel(5, 5, kGreen));
+  // System keys, the wheel and moves within 2 pixels of the start do not end the show.
+  Input({"key", "F10"});
+  Input({"key", "alt+x"});
+  Input({"click", "4"});
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{102, 100}, {98, 102}, {100, 98}})
+    MovePointer(x, y);
+  std::this_thread::sleep_for(400ms);
+  ASSERT_TRUE(run.Running());
+  MovePointer(100, 103);
+  EXPECT_EQ(run.Wait(), 0);
+}
+
+TEST_P(RuntimeE2E, AKeyOrAButtonEndsTheShowWithExitCodeZero) {
+  const auto show = Show(GreenSlide(Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9}))));
+  for (const auto& input : std::vector<std::vector<std::string>>{{"key", "a"}, {"click", "1"}}) {
+    SCOPED_TRACE(input[1]);
+    Process run = Start(show);
+    ASSERT_TRUE(WaitForPixel(5, 5, kGreen));
+    Input(input);
+    EXPECT_EQ(run.Wait(), 0);
+    // Wait for the window to go before the next round.
+    ASSERT_TRUE(WaitForPixel(5, 5, Rgb{}, 5s) || !Near(Pixel(5, 5), kGreen));
+  }
+}
+
+TEST_P(RuntimeE2E, ASecondShowEndsAtOnceWhileTheFirstRunsOn) {
+  const auto show = Show(GreenSlide(Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9}))));
+  Process first = Start(show);
+  ASSERT_TRUE(WaitForPixel(5, 5, kGreen));
+  EXPECT_EQ(Start(show).Wait(), 0);
+  EXPECT_EQ(Start(Host().runtime).Wait(), 0);  // any show file, the runtime too
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(first.Running());
+  EXPECT_TRUE(Near(Pixel(5, 5), kGreen));
+}
+
+TEST_P(RuntimeE2E, TheRuntimeAloneEndsAtOnceWithoutShowingAnything) {
+  const Rgb before = Pixel(5, 5);
+  EXPECT_EQ(Start(Host().runtime).Wait(), 0);
+  EXPECT_TRUE(Near(Pixel(5, 5), before));
+  EXPECT_FALSE(Near(Pixel(5, 5), kBackground));
+}
+
+TEST_P(RuntimeE2E, AShowCutShortInsideAPhotoRunsUntilThatPhotoIsDue) {
+  const auto photo = Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9}));
+  const auto other = Photo("q.jpg", fixtures::MakeJpeg(40, 30, {90, 9, 9}));
+  const auto show = Show({photo + ":1:" + Hex(kGreen), other + ":1:0000FF"});
+  Bytes bytes = fixtures::ReadFile(show);
+  bytes.resize(bytes.size() - 10);
+  fixtures::WriteFile(show, bytes);
+  ::chmod(show.c_str(), 0755);
+  Process run = Start(show);
+  ASSERT_TRUE(WaitForPixel(5, 5, kGreen));
+  EXPECT_TRUE(run.Running());
+  EXPECT_EQ(run.Wait(), 0);
+}
+
+TEST_P(RuntimeE2E, AShowRebuiltUnderItsNameWhileItRunsKeepsShowingItsOwnPhotos) {
+  // Two slides of one second: the first photo red, the second a green one; the rebuilt show
+  // has other photos, of other sizes, at other places in the file.
+  const Rgb red{220, 20, 20}, green{20, 220, 20};
+  const auto show = Show({Photo("a.jpg", fixtures::MakeJpeg(60, 40, red)) + ":1:000000",
+                          Photo("b.jpg", fixtures::MakeJpeg(60, 40, green)) + ":1:FFFFFF"});
+  Process run = Start(show);
+  ASSERT_TRUE(WaitForPixel(320, 240, red));
+  Show({Photo("c.jpg", fixtures::MakeJpeg(300, 200, {20, 20, 220})) + ":1:FF00FF",
+        Photo("d.jpg", fixtures::MakeJpeg(10, 10, {250, 250, 250})) + ":1:00FFFF"});
+  // The running show goes on with its own slides, in its own order.
+  ASSERT_TRUE(WaitForPixel(320, 240, green, 5s)) << "shows " << Describe(Pixel(320, 240));
+  EXPECT_TRUE(Near(Pixel(5, 5), Rgb{255, 255, 255}));
+  ASSERT_TRUE(WaitForPixel(320, 240, red, 5s)) << "shows " << Describe(Pixel(320, 240));
+  EXPECT_TRUE(run.Running());
+  Input({"key", "space"});
+  EXPECT_EQ(run.Wait(), 0);
+}
+
+// Windows starts a screen saver with "/s" to run it, "/c" to configure it and "/p HANDLE" for
+// the preview monitor of its settings; anything else may come too.
+struct StartCase {
+  std::vector<std::string> args;
+  bool preview;  // asks for the preview monitor
+};
+
+TEST_P(RuntimeE2E, EveryStartRunsTheFullScreenShowExceptWindowsPreview) {
+  const auto show = Show(GreenSlide(Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9}))));
+  for (const StartCase& c : std::vector<StartCase>{{{}, false},
+                                                   {{"/s"}, false},
+                                                   {{"/c"}, false},
+                                                   {{"/pizza"}, false},
+                                                   {{"/p", "1234"}, true},
+                                                   {{"/P:1234"}, true},
+                                                   {{"-p", "1234"}, true}}) {
+    SCOPED_TRACE(c.args.empty() ? std::string("no arguments") : c.args[0]);
+    const Rgb before = Pixel(5, 5);
+    Process run = Start(show, c.args);
+    if (c.preview && Host().previewArgumentEnds) {
+      EXPECT_EQ(run.Wait(), 0);
+      EXPECT_TRUE(Near(Pixel(5, 5), before)) << "shows " << Describe(Pixel(5, 5));
+      continue;
+    }
+    ASSERT_TRUE(WaitForPixel(5, 5, kGreen));
+    // How a show ends is tested above: this one is stopped, and its window goes with it.
+    run.Signal(SIGKILL);
+    EXPECT_NE(run.Wait(), -1);
+    ASSERT_TRUE(WaitForPixel(5, 5, Rgb{}, 5s) || !Near(Pixel(5, 5), kGreen));
+  }
+}
+
+TEST_P(RuntimeE2E, TheSoundLoopsWhileTheShowRuns) {
+  // 0.1 s of distinct, never silent samples at 22050 Hz, mono.
+  std::vector<std::int16_t> samples(2205);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::int16_t>(100 + (i * 37) % 20000);
+  const auto wav = (dir_ / "loop.wav").string();
+  fixtures::WriteFile(wav, fixtures::MakeWav(samples));
+  const auto capture = (dir_ / "capture.raw").string();
+  const auto show = Show(GreenSlide(Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9}))), wav);
+  Process run = Start(show, {}, Host().captureSound(capture));
+  ASSERT_TRUE(WaitForPixel(5, 5, kGreen));
+  // Until the capture holds a few loops' worth: the system may take a while to open its
+  // sound device.
+  const auto captureSize = [&capture] {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(capture, error);
+    return error ? 0 : size;
+  };
+  const auto end = Clock::now() + 15s;
+  while (Clock::now() < end && captureSize() < 6 * sizeof(std::int16_t) * samples.size())
+    std::this_thread::sleep_for(50ms);
+  Input({"key", "q"});
+  ASSERT_EQ(run.Wait(), 0);
+
+  // The capture may begin with silence; from the clip's first samples on it repeats the clip.
+  const Bytes raw = fixtures::ReadFile(capture);
+  std::vector<std::int16_t> captured(raw.size() / 2);
+  for (std::size_t i = 0; i < captured.size(); ++i)
+    captured[i] = static_cast<std::int16_t>(raw[2 * i] | (raw[2 * i + 1] << 8));
+  const auto start =
+      std::search(captured.begin(), captured.end(), samples.begin(), samples.begin() + 16);
+  ASSERT_NE(start, captured.end());
+  const std::size_t played = static_cast<std::size_t>(captured.end() - start);
+  ASSERT_GE(played, 2 * samples.size()) << "less than two loops captured";
+  for (std::size_t i = 0; i < played; ++i)
+    ASSERT_EQ(start[i], samples[i % samples.size()]) << "sample " << i;
+}
+
+}  // namespace
+}  // namespace lv::testing
