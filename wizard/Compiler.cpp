@@ -1,23 +1,17 @@
 #include "Compiler.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
 
 #include "Banner.h"
 #include "Dialogs.h"
-#include "Finish.h"
 #include "Labels.h"
-#include "Name.h"
-#include "Photos.h"
+#include "LocalPath.h"
 #include "SelfPath.h"
-#include "Sound.h"
 #include "UserDirs.h"
-#include "WMain.h"
 
 namespace {
 
@@ -25,14 +19,10 @@ namespace {
 // cache a chunk takes well under a millisecond, far more often than a screen can show.
 constexpr qint64 kPumpIntervalMs = 15;
 
-std::string LocalPath(const QString& text) {
-  return QFile::encodeName(text).toStdString();
-}
-
 }  // namespace
 
-TCompilerFrame::TCompilerFrame(QWidget* parent)
-    : TPageFrame(parent, QStringLiteral("CompilerFrame")),
+TCompilerFrame::TCompilerFrame(TPageHost& host, QWidget* parent)
+    : TPageFrame(host, parent, PageId::Compiler, QStringLiteral("CompilerFrame")),
       RuntimeFile(lv::platform::InstallFolder() + "Lumivane.scr") {
   BannerF = AddBanner();
   Descr =
@@ -51,11 +41,7 @@ TCompilerFrame::TCompilerFrame(QWidget* parent)
 }
 
 void TCompilerFrame::ShowPage() {
-  show();
-  BannerF->SetTexts(QStringLiteral("Creating your Screen Saver"),
-                    QStringLiteral("Lumivane is creating your screen saver."));
-  WizardForm->BackButton->setEnabled(false);
-  WizardForm->NextButton->setEnabled(false);
+  TPageFrame::ShowPage();
   barPosition_ = 0;
   ProgressBar->setValue(0);
   QCoreApplication::processEvents();
@@ -66,37 +52,34 @@ bool TCompilerFrame::Compile(bool Preview) {
   building_ = true;
   cancelRequested_ = false;
   // A second build must not start from the Preview button while this one lets clicks run.
-  const bool previewEnabled = WizardForm->PreviewButton->isEnabled();
-  WizardForm->PreviewButton->setEnabled(false);
+  QPushButton* const preview = Host().PreviewButton;
+  const bool previewEnabled = preview->isEnabled();
+  preview->setEnabled(false);
   ShowPage();
 
-  std::string output;
-  if (Preview) {
-    lv::platform::EnsurePrivateFolder(lv::platform::PreviewFolder());
-    output = WizardForm->PreviewFileName();
-  } else {
-    output = LocalPath(WizardForm->NameFrame->FileName->text());
-  }
+  const lv::ShowDocument& show = Host().Show;
+  if (Preview) lv::platform::EnsurePrivateFolder(lv::platform::PreviewFolder());
   const lv::BuildFailure failure = builder_.Compile(
-      lv::SlideList, {RuntimeFile, LocalPath(WizardForm->SoundFrame->WavFile->text()), output});
+      show.Slides,
+      {RuntimeFile, show.SoundFile, Preview ? Host().PreviewFileName() : show.OutputFile});
 
   building_ = false;
   HidePage();
-  WizardForm->PreviewButton->setEnabled(previewEnabled);
+  preview->setEnabled(previewEnabled);
   if (failure && failure->Cancelled) {
     // Stopped by Cancel (the temporary file is gone): Cancel can now close the wizard. A
     // wizard closed from its title bar during the build is closed already.
-    if (WizardForm->isVisible()) WizardForm->CancelButtonClick();
+    if (window()->isVisible()) Host().CancelButtonClick();
     return false;
   }
   if (Preview) {
-    WizardForm->PhotosFrame->ShowPage();
+    Host().Page(PageId::Photos)->ShowPage();
   } else if (failure) {
-    WizardForm->NameFrame->ShowPage();
+    Host().Page(PageId::Name)->ShowPage();
   } else {
-    WizardForm->FinishFrame->ShowPage();
+    Host().Page(PageId::Finish)->ShowPage();
   }
-  if (failure) lv::dialogs::ShowError(this, QFile::decodeName(failure->Text().c_str()));
+  if (failure) lv::dialogs::ShowError(this, lv::ShownPath(failure->Text()));
   return !failure;
 }
 
@@ -138,5 +121,5 @@ void TCompilerFrame::Pump() {
 
 bool TCompilerFrame::CancelRequested() {
   // Closing the wizard from its title bar stops the build as Cancel does.
-  return cancelRequested_ || !WizardForm->isVisible();
+  return cancelRequested_ || !window()->isVisible();
 }

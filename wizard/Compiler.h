@@ -15,12 +15,12 @@ class TBannerFrame;
 class TCompilerFrame : public TPageFrame, public lv::BuildProgress {
   Q_OBJECT
  public:
-  explicit TCompilerFrame(QWidget* parent);
+  TCompilerFrame(TPageHost& host, QWidget* parent);
   void ShowPage() override;
-  // Builds the show (Preview: the preview file) and shows the page that follows: the Finish
-  // page, or the Photos page after a preview. A failed build shows one error box and returns
-  // to the page it started from with every choice intact; a cancelled one closes the wizard.
-  // True on success.
+  // Builds the show the document holds (Preview: into the preview file) and shows the page
+  // that follows: the Finish page, or the Photos page after a preview. A failed build shows
+  // one error box and returns to the page it started from with every choice intact; a
+  // cancelled one closes the wizard. True on success.
   bool Compile(bool Preview);
   // While a build runs: asks it to stop at its next chunk and returns true. Otherwise false.
   bool RequestCancel();

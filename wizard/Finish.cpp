@@ -1,19 +1,14 @@
 #include "Finish.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "Banner.h"
 #include "Labels.h"
-#include "Name.h"
-#include "Photos.h"
 #include "Shell.h"
-#include "Sound.h"
-#include "WMain.h"
-#include "Welcome.h"
 
-TFinishFrame::TFinishFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("FinishFrame")) {
+TFinishFrame::TFinishFrame(TPageHost& host, QWidget* parent)
+    : TPageFrame(host, parent, PageId::Finish, QStringLiteral("FinishFrame")) {
   BannerF = AddBanner();
 
   Install = lv::AddButton(this, "Install", QStringLiteral("Install"), {253, 130, 93, 23});
@@ -33,34 +28,17 @@ TFinishFrame::TFinishFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral(
   setTabOrder(Test, BannerF);
 }
 
-void TFinishFrame::ShowPage() {
-  show();
-  BannerF->SetTexts(QStringLiteral("Finished"),
-                    QStringLiteral("Your screen saver was successfully created."));
-  WizardForm->BindBack([this] { BackClick(); });
-  WizardForm->BindNext([this] { NextClick(); });
-  WizardForm->BackButton->setEnabled(true);
-  WizardForm->NextButton->setEnabled(true);
-  WizardForm->SetCaptions(QStringLiteral("Edit"), QStringLiteral("New"), QStringLiteral("Finish"));
-}
-
-void TFinishFrame::BackClick() {
-  SwitchTo(WizardForm->PhotosFrame);
-}
-
 void TFinishFrame::NextClick() {
-  WizardForm->PhotosFrame->ResetPage();
-  WizardForm->SoundFrame->ResetPage();
-  WizardForm->NameFrame->ResetPage();
-  SwitchTo(WizardForm->WelcomeFrame);
+  for (const PageId page : {PageId::Photos, PageId::Sound, PageId::Name}) {
+    Host().Page(page)->ResetPage();
+  }
+  TPageFrame::NextClick();
 }
 
 void TFinishFrame::TestClick() {
-  lv::platform::ShellExecute(lv::platform::ShellVerb::Open,
-                             WizardForm->NameFrame->FileName->text().toStdString());
+  lv::platform::ShellExecute(lv::platform::ShellVerb::Open, Host().Show.OutputFile);
 }
 
 void TFinishFrame::InstallClick() {
-  lv::platform::ShellExecute(lv::platform::ShellVerb::Install,
-                             WizardForm->NameFrame->FileName->text().toStdString());
+  lv::platform::ShellExecute(lv::platform::ShellVerb::Install, Host().Show.OutputFile);
 }

@@ -11,10 +11,10 @@ class TBannerFrame;
 class TFinishFrame : public TPageFrame {
   Q_OBJECT
  public:
-  explicit TFinishFrame(QWidget* parent);
-  void ShowPage() override;
-  void BackClick();  // "Edit"
-  void NextClick();  // "New"
+  TFinishFrame(TPageHost& host, QWidget* parent);
+  // "New": the Photos, Sound and Name pages emptied, then the page switch. ("Edit", Back,
+  // is the page switch alone.)
+  void NextClick() override;
   void TestClick();
   void InstallClick();
 

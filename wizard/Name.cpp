@@ -5,14 +5,13 @@
 #include <QPushButton>
 
 #include "Banner.h"
-#include "Compiler.h"
 #include "Dialogs.h"
 #include "Labels.h"
+#include "LocalPath.h"
 #include "ShowPath.h"
-#include "Sound.h"
-#include "WMain.h"
 
-TNameFrame::TNameFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("NameFrame")) {
+TNameFrame::TNameFrame(TPageHost& host, QWidget* parent)
+    : TPageFrame(host, parent, PageId::Name, QStringLiteral("NameFrame")) {
   BannerF = AddBanner();
 
   Descr = lv::AddLabel(
@@ -34,22 +33,13 @@ TNameFrame::TNameFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("Nam
 }
 
 void TNameFrame::ShowPage() {
-  show();
-  BannerF->SetTexts(QStringLiteral("Save screen saver (Step 3 of 3)"),
-                    QStringLiteral("Select path and name for your screen saver."));
-  WizardForm->BindBack([this] { BackClick(); });
-  WizardForm->BindNext([this] { NextClick(); });
-  WizardForm->BackButton->setEnabled(true);
+  TPageFrame::ShowPage();
   FileNameChange();
-}
-
-void TNameFrame::BackClick() {
-  SwitchTo(WizardForm->SoundFrame);
 }
 
 void TNameFrame::NextClick() {
   HidePage();
-  WizardForm->CompilerFrame->Compile(false);
+  Host().Compile(false);
 }
 
 void TNameFrame::ResetPage() {
@@ -61,12 +51,13 @@ void TNameFrame::SaveClick() {
       this, {lv::dialogs::FileDialogSpec::Kind::Save, QStringLiteral("Lumivane - Save"),
              QStringLiteral("Screen Saver (*.scr)")});
   if (!chosen.isEmpty()) {
-    FileName->setText(QString::fromStdString(lv::WithShowExtension(chosen.front().toStdString())));
+    FileName->setText(lv::ShownPath(lv::WithShowExtension(lv::LocalPath(chosen.front()))));
   }
   FileName->selectAll();
 }
 
 void TNameFrame::FileNameChange() {
+  Host().Show.OutputFile = lv::LocalPath(FileName->text());
   if (!isVisible()) return;
-  WizardForm->NextButton->setEnabled(lv::IsUsableShowPath(FileName->text().toStdString()));
+  Host().NextButton->setEnabled(lv::IsUsableShowPath(Host().Show.OutputFile));
 }

@@ -11,13 +11,14 @@ class TBannerFrame;
 class TNameFrame : public TPageFrame {
   Q_OBJECT
  public:
-  explicit TNameFrame(QWidget* parent);
+  TNameFrame(TPageHost& host, QWidget* parent);
   void ShowPage() override;
-  void BackClick();
-  void NextClick();
-  void ResetPage();
+  // Starts the normal build instead of a page switch.
+  void NextClick() override;
+  void ResetPage() override;
   void SaveClick();
-  // Enables Next exactly for a usable show path, while this page is visible.
+  // The document takes the path; while this page is visible, Next is enabled exactly for a
+  // usable show path.
   void FileNameChange();
 
   TBannerFrame* BannerF;

@@ -2,26 +2,41 @@
 
 #include "Banner.h"
 #include "Look.h"
+#include "PageTable.h"
 
-TPageFrame::TPageFrame(QWidget* parent, const QString& name) : QFrame(parent) {
+TPageFrame::TPageFrame(TPageHost& host, QWidget* parent, PageId id, const QString& name)
+    : QFrame(parent), host_(host), id_(id) {
   setObjectName(name);
   setGeometry(0, 0, 495, 311);
   setFont(lv::WizardFont());
   hide();
 }
 
-void TPageFrame::SwitchTo(TPageFrame* next) {
+void TPageFrame::ShowPage() {
+  show();
+  host_.ApplyPageRow(*this);
+}
+
+void TPageFrame::BackClick() {
+  SwitchTo(*lv::PageRowOf(id_).Back);
+}
+
+void TPageFrame::NextClick() {
+  SwitchTo(*lv::PageRowOf(id_).Next);
+}
+
+void TPageFrame::SwitchTo(PageId next) {
   HidePage();
-  next->ShowPage();
+  host_.Page(next)->ShowPage();
 }
 
 TBannerFrame* TPageFrame::AddBanner(const QString& bannerName) {
-  auto* banner = new TBannerFrame(this);
-  banner->setObjectName(bannerName);
+  banner_ = new TBannerFrame(this);
+  banner_->setObjectName(bannerName);
   BannerSeparator = new QFrame(this);
   BannerSeparator->setObjectName(QStringLiteral("BannerSep"));
   BannerSeparator->setGeometry(0, 57, 495, 2);
   BannerSeparator->setFrameShape(QFrame::HLine);
   BannerSeparator->setFrameShadow(QFrame::Sunken);
-  return banner;
+  return banner_;
 }

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,14 +13,12 @@
 #include "Dialogs.h"
 #include "Labels.h"
 #include "ListRows.h"
+#include "LocalPath.h"
 #include "Look.h"
 #include "MouseFrame.h"
 #include "PreviewJpeg.h"
 #include "Prop.h"
-#include "Sound.h"
 #include "SpinEdit.h"
-#include "WMain.h"
-#include "Welcome.h"
 
 namespace {
 
@@ -38,7 +35,8 @@ lv::ColorRef ToColorRef(const QColor& color) {
 
 }  // namespace
 
-TPhotosFrame::TPhotosFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("PhotosFrame")) {
+TPhotosFrame::TPhotosFrame(TPageHost& host, QWidget* parent)
+    : TPageFrame(host, parent, PageId::Photos, QStringLiteral("PhotosFrame")) {
   BannerF = AddBanner();
 
   Description = lv::AddLabel(
@@ -156,35 +154,19 @@ TPhotosFrame::TPhotosFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral(
 
   rows_ = std::make_unique<TListViewRows>(
       PhotosList, [this](int row, bool selected) { PhotosListSelectItem(row, selected); });
-  editor_ = std::make_unique<lv::SlideEditor>(lv::SlideList, *rows_, *this);
+  editor_ = std::make_unique<lv::SlideEditor>(Host().Show.Slides, *rows_, *this);
 }
 
 TPhotosFrame::~TPhotosFrame() = default;
 
 void TPhotosFrame::ShowPage() {
-  show();
-  BannerF->SetTexts(QStringLiteral("Select image files (Step 1 of 3)"),
-                    QStringLiteral("Select photos you want to be placed in your screen saver."));
-  WizardForm->BindBack([this] { BackClick(); });
-  WizardForm->BindNext([this] { NextClick(); });
-  WizardForm->BackButton->setEnabled(true);
-  WizardForm->NextButton->setEnabled(false);
-  WizardForm->PreviewButton->show();
-  WizardForm->SetCaptions();
+  TPageFrame::ShowPage();
   PrepareList();
 }
 
 void TPhotosFrame::HidePage() {
   hide();
-  WizardForm->PreviewButton->hide();
-}
-
-void TPhotosFrame::BackClick() {
-  SwitchTo(WizardForm->WelcomeFrame);
-}
-
-void TPhotosFrame::NextClick() {
-  SwitchTo(WizardForm->SoundFrame);
+  Host().PreviewButton->hide();
 }
 
 void TPhotosFrame::ResetPage() {
@@ -207,9 +189,9 @@ void TPhotosFrame::PrepareList() {
 }
 
 void TPhotosFrame::UpdateNavButtons() {
-  const bool any = !lv::SlideList.empty();
-  WizardForm->NextButton->setEnabled(any);
-  WizardForm->PreviewButton->setEnabled(any);
+  const bool any = !Host().Show.Slides.empty();
+  Host().NextButton->setEnabled(any);
+  Host().PreviewButton->setEnabled(any);
 }
 
 void TPhotosFrame::PhotosListSelectItem(int row, bool selected) {
@@ -243,7 +225,7 @@ void TPhotosFrame::mAddClick() {
   if (chosen.isEmpty()) return;
   std::vector<std::string> paths;
   paths.reserve(chosen.size());
-  for (const QString& path : chosen) paths.push_back(QFile::encodeName(path).toStdString());
+  for (const QString& path : chosen) paths.push_back(lv::LocalPath(path));
   ShowError(editor_->AddSlides(paths));
 }
 
@@ -255,8 +237,7 @@ void TPhotosFrame::mEditClick() {
   const QStringList chosen =
       lv::dialogs::RunFileDialog(this, {lv::dialogs::FileDialogSpec::Kind::Open,
                                         QStringLiteral("Lumivane - Replace with"), kJpegFilter});
-  if (!chosen.isEmpty())
-    editor_->ReplaceSelectedFile(QFile::encodeName(chosen.front()).toStdString());
+  if (!chosen.isEmpty()) editor_->ReplaceSelectedFile(lv::LocalPath(chosen.front()));
 }
 
 void TPhotosFrame::mMoveUpClick() {
@@ -304,7 +285,7 @@ void TPhotosFrame::FillColorButton(const QColor& color) {
 }
 
 void TPhotosFrame::ShowError(const std::optional<std::string>& message) {
-  if (message) lv::dialogs::ShowError(this, QFile::decodeName(message->c_str()));
+  if (message) lv::dialogs::ShowError(this, lv::ShownPath(*message));
 }
 
 void TPhotosFrame::ShowSlide(int position) {
@@ -317,11 +298,11 @@ void TPhotosFrame::ShowSlide(int position) {
     // selection and the slide to a neighbouring position.
     position = editor_->SelectedIndex();
     return view != slideViews_ || position < 0 ||
-           position >= static_cast<int>(lv::SlideList.size());
+           position >= static_cast<int>(Host().Show.Slides.size());
   };
   if (superseded()) return;
 
-  const lv::TPOrderRec& slide = lv::SlideList[position];
+  const lv::TPOrderRec& slide = Host().Show.Slides[position];
   TimeEdit->setEnabled(true);
   TimeEdit->setValue(slide.Time);  // unreported: nothing is stored back
   ColorPanel->setEnabled(true);
@@ -330,7 +311,7 @@ void TPhotosFrame::ShowSlide(int position) {
   if (superseded()) return;
 
   lv::TPreviewJpeg jpeg;  // released on every way out
-  if (auto error = jpeg.LoadFromFile(lv::SlideList[position].ImageFile)) {
+  if (auto error = jpeg.LoadFromFile(Host().Show.Slides[position].ImageFile)) {
     ShowError(error);  // the preview keeps the previous photo
     return;
   }

@@ -19,14 +19,12 @@ class TSpinEdit;
 class TPhotosFrame : public TPageFrame, public lv::SlidePage {
   Q_OBJECT
  public:
-  explicit TPhotosFrame(QWidget* parent);
+  TPhotosFrame(TPageHost& host, QWidget* parent);
   ~TPhotosFrame() override;
 
   void ShowPage() override;
   void HidePage() override;
-  void BackClick();
-  void NextClick();
-  void ResetPage();
+  void ResetPage() override;
   void PrepareList();
   void UpdateNavButtons() override;
   void ShowSlide(int position) override;

@@ -7,11 +7,10 @@
 #include "Banner.h"
 #include "Dialogs.h"
 #include "Labels.h"
-#include "Name.h"
-#include "Photos.h"
-#include "WMain.h"
+#include "LocalPath.h"
 
-TSoundFrame::TSoundFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("SoundFrame")) {
+TSoundFrame::TSoundFrame(TPageHost& host, QWidget* parent)
+    : TPageFrame(host, parent, PageId::Sound, QStringLiteral("SoundFrame")) {
   BannerFrameC = AddBanner(QStringLiteral("BannerFrameC"));
 
   Description = lv::AddLabel(
@@ -25,31 +24,15 @@ TSoundFrame::TSoundFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("S
   WavFile = new QLineEdit(this);
   WavFile->setObjectName(QStringLiteral("WavFile"));
   WavFile->setGeometry(43, 120, 315, 21);
+  // The box has no change handler of its own; the document follows its text.
+  connect(WavFile, &QLineEdit::textChanged, this,
+          [this](const QString& text) { Host().Show.SoundFile = lv::LocalPath(text); });
 
   Open = lv::AddButton(this, "Open", QStringLiteral("Open..."), {366, 119, 86, 23});
   connect(Open, &QPushButton::clicked, this, &TSoundFrame::OpenClick);
 
   setTabOrder(Open, BannerFrameC);
   setTabOrder(BannerFrameC, WavFile);
-}
-
-void TSoundFrame::ShowPage() {
-  show();
-  BannerFrameC->SetTexts(
-      QStringLiteral("Select sound file (Step 2 of 3)"),
-      QStringLiteral("Select sound file you wish to be played in your screen saver."));
-  WizardForm->BindBack([this] { BackClick(); });
-  WizardForm->BindNext([this] { NextClick(); });
-  WizardForm->BackButton->setEnabled(true);
-  WizardForm->NextButton->setEnabled(true);
-}
-
-void TSoundFrame::BackClick() {
-  SwitchTo(WizardForm->PhotosFrame);
-}
-
-void TSoundFrame::NextClick() {
-  SwitchTo(WizardForm->NameFrame);
 }
 
 void TSoundFrame::ResetPage() {

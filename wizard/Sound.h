@@ -11,11 +11,8 @@ class TBannerFrame;
 class TSoundFrame : public TPageFrame {
   Q_OBJECT
  public:
-  explicit TSoundFrame(QWidget* parent);
-  void ShowPage() override;
-  void BackClick();
-  void NextClick();
-  void ResetPage();
+  TSoundFrame(TPageHost& host, QWidget* parent);
+  void ResetPage() override;
   void OpenClick();
 
   TBannerFrame* BannerFrameC;

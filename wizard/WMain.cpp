@@ -7,11 +7,13 @@
 #include <QScreen>
 #include <cstdio>
 
+#include "Banner.h"
 #include "Compiler.h"
 #include "Finish.h"
 #include "Labels.h"
 #include "Look.h"
 #include "Name.h"
+#include "PageTable.h"
 #include "Photos.h"
 #include "Shell.h"
 #include "Sound.h"
@@ -56,12 +58,13 @@ TWizardForm::TWizardForm(QWidget* parent) : QWidget(parent) {
   CancelButton = MakeButton(this, "CancelButton", QStringLiteral("Cancel"), 410);
 
   // Stacking order from bottom to top: Name, Finish, Photos, Sound, progress, Welcome.
-  NameFrame = new TNameFrame(FrameContainer);
-  FinishFrame = new TFinishFrame(FrameContainer);
-  PhotosFrame = new TPhotosFrame(FrameContainer);
-  SoundFrame = new TSoundFrame(FrameContainer);
-  CompilerFrame = new TCompilerFrame(FrameContainer);
-  WelcomeFrame = new TWelcomeFrame(FrameContainer);
+  NameFrame = new TNameFrame(*this, FrameContainer);
+  FinishFrame = new TFinishFrame(*this, FrameContainer);
+  PhotosFrame = new TPhotosFrame(*this, FrameContainer);
+  SoundFrame = new TSoundFrame(*this, FrameContainer);
+  CompilerFrame = new TCompilerFrame(*this, FrameContainer);
+  WelcomeFrame = new TWelcomeFrame(*this, FrameContainer);
+  pages_ = {WelcomeFrame, PhotosFrame, SoundFrame, NameFrame, CompilerFrame, FinishFrame};
 
   setTabOrder(CancelButton, NextButton);
   setTabOrder(NextButton, BackButton);
@@ -89,10 +92,29 @@ TWizardForm::~TWizardForm() {
   if (WizardForm == this) WizardForm = nullptr;
 }
 
-void TWizardForm::SetCaptions(const QString& back, const QString& next, const QString& cancel) {
-  BackButton->setText(back);
-  NextButton->setText(next);
-  CancelButton->setText(cancel);
+TPageFrame* TWizardForm::Page(PageId id) {
+  return pages_[static_cast<std::size_t>(id)];
+}
+
+void TWizardForm::ApplyPageRow(TPageFrame& page) {
+  const lv::PageRow& row = lv::PageRowOf(page.Id());
+  if (row.Step != nullptr) {
+    page.Banner()->SetTexts(QString::fromLatin1(row.Step), QString::fromLatin1(row.Description));
+  }
+  if (row.Back) backAction_ = [&page] { page.BackClick(); };
+  if (row.Next) nextAction_ = [&page] { page.NextClick(); };
+  if (row.BackEnabled) BackButton->setEnabled(*row.BackEnabled);
+  if (row.NextEnabled) NextButton->setEnabled(*row.NextEnabled);
+  if (row.PreviewVisible) PreviewButton->setVisible(*row.PreviewVisible);
+  if (row.Captions) {
+    BackButton->setText(QString::fromLatin1(row.Captions->Back));
+    NextButton->setText(QString::fromLatin1(row.Captions->Next));
+    CancelButton->setText(QString::fromLatin1(row.Captions->Cancel));
+  }
+}
+
+bool TWizardForm::Compile(bool Preview) {
+  return CompilerFrame->Compile(Preview);
 }
 
 void TWizardForm::FormCreate() {
@@ -109,7 +131,7 @@ void TWizardForm::CancelButtonClick() {
 }
 
 void TWizardForm::PreviewButtonClick() {
-  if (CompilerFrame->Compile(true)) {
+  if (Compile(true)) {
     lv::platform::ShellExecute(lv::platform::ShellVerb::Open, PreviewFileName());
   }
 }

@@ -1,13 +1,15 @@
-// The wizard's main window: the page host, the shared Back, Next, Cancel and Preview buttons
-// and the six page frames that live as long as the window.
+// The wizard's main window: the page host, the shared Back, Next, Cancel and Preview buttons,
+// the six page frames that live as long as the window, and the show document they edit.
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <string>
 
+#include "Page.h"
+
 class QFrame;
-class QPushButton;
 class TWelcomeFrame;
 class TPhotosFrame;
 class TSoundFrame;
@@ -15,40 +17,36 @@ class TNameFrame;
 class TCompilerFrame;
 class TFinishFrame;
 
-class TWizardForm : public QWidget {
+class TWizardForm : public QWidget, public TPageHost {
   Q_OBJECT
  public:
   explicit TWizardForm(QWidget* parent = nullptr);
   ~TWizardForm() override;
 
-  // Back and Next have no handlers of their own: each page's ShowPage binds them.
-  void BindBack(std::function<void()> action) { backAction_ = std::move(action); }
-  void BindNext(std::function<void()> action) { nextAction_ = std::move(action); }
-  // The captions of Back, Next and Cancel: the usual ones unless a page names others.
-  void SetCaptions(const QString& back = QStringLiteral("< Back"),
-                   const QString& next = QStringLiteral("Next >"),
-                   const QString& cancel = QStringLiteral("Cancel"));
-
   void FormCreate();
-  void CancelButtonClick();
+  void CancelButtonClick() override;
   void PreviewButtonClick();
   // The per-user preview show file.
-  std::string PreviewFileName() const;
+  std::string PreviewFileName() const override;
+
+  // TPageHost.
+  TPageFrame* Page(PageId id) override;
+  void ApplyPageRow(TPageFrame& page) override;
+  bool Compile(bool Preview) override;
 
   QFrame* FrameContainer;
   QFrame* ClientSep;
-  QPushButton* NextButton;
-  QPushButton* BackButton;
-  QPushButton* CancelButton;
   TWelcomeFrame* WelcomeFrame;
   TPhotosFrame* PhotosFrame;
   TSoundFrame* SoundFrame;
   TNameFrame* NameFrame;
   TCompilerFrame* CompilerFrame;
   TFinishFrame* FinishFrame;
-  QPushButton* PreviewButton;
 
  private:
+  // The pages in the order of PageId.
+  std::array<TPageFrame*, 6> pages_{};
+  // Back and Next have no handlers of their own: each page's ShowPage binds them.
   std::function<void()> backAction_;
   std::function<void()> nextAction_;
 };

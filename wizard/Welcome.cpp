@@ -7,10 +7,9 @@
 #include "Labels.h"
 #include "Look.h"
 #include "LumivaneVersion.h"
-#include "Photos.h"
-#include "WMain.h"
 
-TWelcomeFrame::TWelcomeFrame(QWidget* parent) : TPageFrame(parent, QStringLiteral("WelcomeFrame")) {
+TWelcomeFrame::TWelcomeFrame(TPageHost& host, QWidget* parent)
+    : TPageFrame(host, parent, PageId::Welcome, QStringLiteral("WelcomeFrame")) {
   lv::SetBackground(this, lv::kWhite);
 
   Lumivane = lv::AddLabel(this, "Lumivane", QStringLiteral("Lumivane Wizard"), {177, 8, 236, 27},
@@ -42,18 +41,6 @@ TWelcomeFrame::TWelcomeFrame(QWidget* parent) : TPageFrame(parent, QStringLitera
   Tellf = new TLinkLabel(this, "Tellf", QStringLiteral("Tell a friend"), {415, 284},
                          QColor(255, 134, 12), true);
   connect(Tellf, &TLinkLabel::clicked, this, &TWelcomeFrame::TellfClick);
-}
-
-void TWelcomeFrame::ShowPage() {
-  show();
-  WizardForm->BindNext([this] { NextClick(); });
-  WizardForm->BackButton->setEnabled(false);
-  WizardForm->NextButton->setEnabled(true);
-  WizardForm->SetCaptions();
-}
-
-void TWelcomeFrame::NextClick() {
-  SwitchTo(WizardForm->PhotosFrame);
 }
 
 void TWelcomeFrame::AboutClick() {

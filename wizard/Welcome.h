@@ -10,9 +10,7 @@ class TLinkLabel;
 class TWelcomeFrame : public TPageFrame {
   Q_OBJECT
  public:
-  explicit TWelcomeFrame(QWidget* parent);
-  void ShowPage() override;
-  void NextClick();
+  TWelcomeFrame(TPageHost& host, QWidget* parent);
   void AboutClick();
   void TellfClick();
 

@@ -122,6 +122,22 @@ class CompilerTest : public QObject {
     QVERIFY(ReadFile(output) == ReadFile(cli));
   }
 
+  // The build takes its paths from the show document, whatever the boxes show.
+  void buildTakesThePathsFromTheDocument() {
+    const std::string elsewhere = Path("Elsewhere.scr");
+    wizard->NameFrame->ShowPage();
+    wizard->Show.OutputFile = elsewhere;
+    wizard->Show.SoundFile.clear();
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+    ExpectPage(*wizard, wizard->FinishFrame);
+    QVERIFY(!fs::exists(output));
+    QVERIFY(fs::is_regular_file(elsewhere));
+    const int withoutSound = 5000 + static_cast<int>(fs::file_size(photoA) + fs::file_size(photoB));
+    QCOMPARE(wizard->CompilerFrame->ProgressBar->maximum(), withoutSound);
+    QTest::mouseClick(wizard->FinishFrame->Test, Qt::LeftButton);
+    QCOMPARE(opened, std::vector<std::string>{elsewhere});
+  }
+
   void barIsFullAtTheEndWithoutSound() {
     wizard->SoundFrame->WavFile->clear();
     wizard->NameFrame->ShowPage();

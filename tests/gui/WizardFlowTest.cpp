@@ -161,6 +161,24 @@ class WizardFlowTest : public QObject {
     QVERIFY(QDir::setCurrent(before));
   }
 
+  // The Sound and Name pages write their paths into the show document as the file system
+  // takes them; New empties them there too.
+  void pathsGoIntoTheDocumentAsBytes() {
+    const QString sound = QStringLiteral("/tmp/M\u00fcsik/Wellen.wav");
+    const QString show = QStringLiteral("/tmp/F\u00e9rias.scr");
+    wizard->SoundFrame->WavFile->setText(sound);
+    wizard->NameFrame->FileName->setText(show);
+    QCOMPARE(wizard->Show.SoundFile, QFile::encodeName(sound).toStdString());
+    QCOMPARE(wizard->Show.OutputFile, QFile::encodeName(show).toStdString());
+    QCOMPARE(wizard->Show.OutputFile, std::string("/tmp/F\xc3\xa9rias.scr"));
+
+    wizard->WelcomeFrame->HidePage();
+    wizard->FinishFrame->ShowPage();
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);  // New
+    QVERIFY(wizard->Show.SoundFile.empty());
+    QVERIFY(wizard->Show.OutputFile.empty());
+  }
+
   void saveDialogChoiceAndTheNextButton_data() {
     QTest::addColumn<QString>("chosen");  // empty: the dialog is cancelled
     QTest::addColumn<QString>("text");

@@ -1,0 +1,19 @@
+// The show being made in the wizard: what its pages edit and what a build reads. GUI-free;
+// the wizard form owns the one instance and the pages write into it as the user edits.
+#pragma once
+
+#include <string>
+
+#include "SlideList.h"
+
+namespace lv {
+
+struct ShowDocument {
+  // The slides the Photos page edits: the wizard's one slide list.
+  TPOrder& Slides = SlideList;
+  // Paths as the file system takes them (bytes, not display text).
+  std::string SoundFile;   // the sound played behind the show; empty: none
+  std::string OutputFile;  // the show file a normal build writes, and Test and Install use
+};
+
+}  // namespace lv
