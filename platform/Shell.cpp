@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,13 @@ std::string ReadSmallFile(const std::string& path) {
   return text.str();
 }
 
+// A Windows executable begins with the DOS header's "MZ".
+bool IsWindowsProgram(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char magic[2] = {};
+  return in.read(magic, sizeof magic) && magic[0] == 'M' && magic[1] == 'Z';
+}
+
 void Open(const std::string& path, const std::string& workdir) {
   // Bare names (the link files) are found in the working folder, as the shell would.
   const std::string resolved = (!workdir.empty() && path.find('/') == std::string::npos)
@@ -49,6 +57,10 @@ void Open(const std::string& path, const std::string& workdir) {
     if (const auto target = UrlFileTarget(ReadSmallFile(resolved), folder)) {
       SpawnDetached({"xdg-open", *target}, workdir);
     }
+    return;
+  }
+  if (FileExists(resolved) && IsWindowsProgram(resolved)) {
+    SpawnDetached({"wine", resolved}, workdir);
     return;
   }
   if (IsExecutableFile(resolved)) {
@@ -135,6 +147,17 @@ std::optional<std::string> UrlFileTarget(const std::string& fileContent,
     return std::nullopt;
   }
   return std::nullopt;
+}
+
+bool ProgramOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    if (folder.empty()) continue;  // the current folder is never searched
+    if (IsExecutableFile(folder + "/" + name)) return true;
+  }
+  return false;
 }
 
 bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workdir) {

@@ -23,7 +23,7 @@ constexpr qint64 kPumpIntervalMs = 15;
 
 TCompilerFrame::TCompilerFrame(TPageHost& host, QWidget* parent)
     : TPageFrame(host, parent, PageId::Compiler, QStringLiteral("CompilerFrame")),
-      RuntimeFile(lv::platform::InstallFolder() + "Lumivane.scr") {
+      RuntimeFolder(lv::platform::InstallFolder()) {
   BannerF = AddBanner();
   Descr =
       lv::AddLabel(this, "Descr", QStringLiteral("Your screen saver is begin built. Please wait."),
@@ -57,11 +57,14 @@ bool TCompilerFrame::Compile(bool Preview) {
   preview->setEnabled(false);
   ShowPage();
 
+  // A preview plays here and now, so it is always built for this desktop; it shows the
+  // photos as the show will, fitted or not.
   const lv::ShowDocument& show = Host().Show;
   if (Preview) lv::platform::EnsurePrivateFolder(lv::platform::PreviewFolder());
   const lv::BuildFailure failure = builder_.Compile(
       show.Slides,
-      {RuntimeFile, show.SoundFile, Preview ? Host().PreviewFileName() : show.OutputFile});
+      {RuntimeFolder + lv::RuntimeFileName(Preview ? lv::ShowTarget::ThisDesktop : show.Target),
+       show.SoundFile, Preview ? Host().PreviewFileName() : show.OutputFile, show.FitToScreen});
 
   building_ = false;
   HidePage();

@@ -7,6 +7,7 @@
 
 #include "Page.h"
 #include "ShowBuilder.h"
+#include "ShowTarget.h"
 
 class QLabel;
 class QProgressBar;
@@ -32,9 +33,9 @@ class TCompilerFrame : public TPageFrame, public lv::BuildProgress {
   void Pump() override;
   bool CancelRequested() override;
 
-  // The runtime file copied into every show: Lumivane.scr in the install folder. Tests
-  // point it at a stand-in.
-  std::string RuntimeFile;
+  // The folder of the runtime files, one of which is copied into every show: the install
+  // folder, ending in '/'. Tests point it at a folder of stand-ins.
+  std::string RuntimeFolder;
 
   TBannerFrame* BannerF;
   QLabel* Descr;

@@ -28,6 +28,14 @@ TFinishFrame::TFinishFrame(TPageHost& host, QWidget* parent)
   setTabOrder(Test, BannerF);
 }
 
+void TFinishFrame::ShowPage() {
+  TPageFrame::ShowPage();
+  // A Windows show cannot be this desktop's screen saver; Wine, where installed, can run it.
+  const bool windows = Host().Show.Target == lv::ShowTarget::Windows;
+  Install->setEnabled(!windows);
+  Test->setEnabled(!windows || lv::platform::ProgramOnPath("wine"));
+}
+
 void TFinishFrame::NextClick() {
   for (const PageId page : {PageId::Photos, PageId::Sound, PageId::Name}) {
     Host().Page(page)->ResetPage();

@@ -1,5 +1,6 @@
 // The Finish page: Test and Install the built show; Edit goes back to the photos, New starts
-// over, Finish closes the wizard.
+// over, Finish closes the wizard. A Windows show cannot be installed here, and is tested
+// under Wine where Wine is installed.
 #pragma once
 
 #include "Page.h"
@@ -12,6 +13,8 @@ class TFinishFrame : public TPageFrame {
   Q_OBJECT
  public:
   TFinishFrame(TPageHost& host, QWidget* parent);
+  // The page switch's part, then Install and Test as the show's target allows.
+  void ShowPage() override;
   // "New": the Photos, Sound and Name pages emptied, then the page switch. ("Edit", Back,
   // is the page switch alone.)
   void NextClick() override;

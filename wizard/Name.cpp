@@ -1,5 +1,7 @@
 #include "Name.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,8 +30,26 @@ TNameFrame::TNameFrame(TPageHost& host, QWidget* parent)
   Save = lv::AddButton(this, "Save", QStringLiteral("Save..."), {366, 119, 86, 23});
   connect(Save, &QPushButton::clicked, this, &TNameFrame::SaveClick);
 
+  // The show's two choices, under the file name row and aligned with it.
+  FitToScreen = new QCheckBox(QStringLiteral("Shrink photos larger than the screen"), this);
+  FitToScreen->setObjectName(QStringLiteral("FitToScreen"));
+  FitToScreen->setGeometry(43, 152, 315, 17);
+  TargetLabel = lv::AddLabel(this, "TargetLabel", QStringLiteral("Screen saver for:"),
+                             {43, 182, 90, 13}, true);
+  Target = new QComboBox(this);
+  Target->setObjectName(QStringLiteral("Target"));
+  Target->addItems({QStringLiteral("This desktop (Linux)"), QStringLiteral("Windows")});
+  Target->setGeometry(136, 178, 222, 21);
+  connect(FitToScreen, &QCheckBox::toggled, this,
+          [this](bool checked) { Host().Show.FitToScreen = checked; });
+  connect(Target, &QComboBox::currentIndexChanged, this, [this](int index) {
+    Host().Show.Target = index == 1 ? lv::ShowTarget::Windows : lv::ShowTarget::ThisDesktop;
+  });
+
   setTabOrder(Save, BannerF);
   setTabOrder(BannerF, FileName);
+  setTabOrder(FileName, FitToScreen);
+  setTabOrder(FitToScreen, Target);
 }
 
 void TNameFrame::ShowPage() {
@@ -44,6 +64,8 @@ void TNameFrame::NextClick() {
 
 void TNameFrame::ResetPage() {
   FileName->clear();
+  FitToScreen->setChecked(false);
+  Target->setCurrentIndex(0);
 }
 
 void TNameFrame::SaveClick() {

@@ -1,8 +1,11 @@
-// The Name page (step 3 of 3): where the show file is saved. Next starts the build.
+// The Name page (step 3 of 3): where the show file is saved, whether it shrinks photos
+// larger than the screen and which desktop it plays on. Next starts the build.
 #pragma once
 
 #include "Page.h"
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,4 +29,8 @@ class TNameFrame : public TPageFrame {
   QLabel* TLabel;
   QLineEdit* FileName;
   QPushButton* Save;
+  // The show's choices, which the document takes as they change.
+  QCheckBox* FitToScreen;  // "Shrink photos larger than the screen"
+  QLabel* TargetLabel;
+  QComboBox* Target;  // "This desktop (Linux)", "Windows"
 };

@@ -1,5 +1,7 @@
 // The progress page: its controls, normal and preview builds with the pages that follow
 // them, the buttons during a build, failures that keep the wizard and its choices, Cancel.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -52,6 +54,9 @@ class CompilerTest : public QObject {
     dir = std::make_unique<lv::fixtures::TempDir>();
     runtime = Path("Lumivane.scr");
     WriteFile(runtime, Bytes(5000, 0x7F));  // any file stands in for the runtime
+    windowsRuntime = Bytes(7000, 0x5A);     // "MZ" first, as a Windows program has
+    windowsRuntime[0] = 'M';
+    WriteFile(Path("Lumivane-win64.scr"), windowsRuntime);
     photoA = Path("a.jpg");
     photoB = Path("b.jpg");
     sound = Path("s.wav");
@@ -68,7 +73,7 @@ class CompilerTest : public QObject {
                                          const std::string&) { opened.push_back(path); });
 
     wizard = new TWizardForm;
-    wizard->CompilerFrame->RuntimeFile = runtime;
+    wizard->CompilerFrame->RuntimeFolder = dir->path().string() + "/";
     wizard->SoundFrame->WavFile->setText(QString::fromStdString(sound));
     wizard->NameFrame->FileName->setText(QString::fromStdString(output));
     wizard->show();
@@ -112,14 +117,7 @@ class CompilerTest : public QObject {
     QVERIFY(errors.isEmpty());
     QCOMPARE(wizard->CompilerFrame->StatusLabel->text(), QStringLiteral("Successfully Compiled."));
 
-    const std::string cli = Path("Cli.scr");
-    QProcess lvbuild;
-    lvbuild.start(QStringLiteral(LVBUILD_PATH),
-                  {"-o", Q(cli), "--sound", Q(sound), "--runtime", Q(runtime),
-                   Q(photoA) + ":5:0A0B0C", Q(photoB), Q(photoA) + ":65535:FFFFFF"});
-    QVERIFY(lvbuild.waitForFinished());
-    QCOMPARE(lvbuild.exitCode(), 0);
-    QVERIFY(ReadFile(output) == ReadFile(cli));
+    QVERIFY(ReadFile(output) == LvbuildShow());
   }
 
   // The build takes its paths from the show document, whatever the boxes show.
@@ -198,7 +196,8 @@ class CompilerTest : public QObject {
       named = Path("gone.jpg");
       lv::SlideList.push_back({named});
     } else if (failing == "runtime") {
-      named = wizard->CompilerFrame->RuntimeFile = Path("gone.scr");
+      wizard->CompilerFrame->RuntimeFolder = Path("none") + "/";
+      named = Path("none/Lumivane.scr");
     } else if (failing == "same") {
       named = runtime;
       wizard->NameFrame->FileName->setText(QString::fromStdString(named));
@@ -238,6 +237,88 @@ class CompilerTest : public QObject {
     QVERIFY(wizard->CompilerFrame->StatusLabel->text() != "Successfully Compiled.");
   }
 
+  // The Name page's choices reach the show: the chosen runtime first (a preview always plays
+  // here, so it is built for this desktop), then the very bytes a show for this desktop has
+  // after its runtime, but for bit 0 of Reserved, set for the fit.
+  void choicesReachTheShow_data() {
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<bool>("fit");
+    QTest::newRow("this desktop") << false << false << false;
+    QTest::newRow("this desktop, fit") << false << false << true;
+    QTest::newRow("Windows") << false << true << false;
+    QTest::newRow("Windows, fit") << false << true << true;
+    QTest::newRow("preview with Windows chosen, fit") << true << true << true;
+  }
+  void choicesReachTheShow() {
+    QFETCH(bool, preview);
+    QFETCH(bool, windows);
+    QFETCH(bool, fit);
+    wizard->NameFrame->FitToScreen->setChecked(fit);
+    wizard->NameFrame->Target->setCurrentIndex(windows ? 1 : 0);
+    std::string built = output;
+    if (preview) {
+      wizard->PhotosFrame->ShowPage();
+      QTest::mouseClick(wizard->PreviewButton, Qt::LeftButton);
+      ExpectPage(*wizard, wizard->PhotosFrame);
+      built = lv::platform::PreviewFilePath();
+    } else {
+      wizard->NameFrame->ShowPage();
+      QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+      ExpectPage(*wizard, wizard->FinishFrame);
+    }
+    QVERIFY(errors.isEmpty());
+    const Bytes head = windows && !preview ? windowsRuntime : ReadFile(runtime);
+    const Bytes show = ReadFile(built);
+    Bytes expected = LvbuildShow();
+    QVERIFY(expected.size() > 5000);
+    expected.erase(expected.begin(), expected.begin() + 5000);
+    expected[0] = fit ? 0x01 : 0x00;  // Reserved
+    expected.insert(expected.begin(), head.begin(), head.end());
+    QVERIFY(show == expected);
+  }
+
+  // After a Windows show the Finish page offers no Install, and Test only where Wine is
+  // installed; Test hands the show to the shell's "open", which starts it under Wine.
+  void finishPageFollowsTheTarget_data() {
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<bool>("wine");
+    QTest::newRow("this desktop, no Wine") << false << false;
+    QTest::newRow("Windows, Wine installed") << true << true;
+    QTest::newRow("Windows, no Wine") << true << false;
+  }
+  void finishPageFollowsTheTarget() {
+    QFETCH(bool, windows);
+    QFETCH(bool, wine);
+    lv::fixtures::TempDir bin;
+    if (wine) {
+      const std::string program = (bin.path() / "wine").string();
+      WriteFile(program, Bytes{'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h', '\n'});
+      fs::permissions(program, fs::perms::owner_all);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString("/nonexistent:" + bin.path().string()));
+    wizard->NameFrame->Target->setCurrentIndex(windows ? 1 : 0);
+    wizard->NameFrame->ShowPage();
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+    ExpectPage(*wizard, wizard->FinishFrame);
+    const bool install = wizard->FinishFrame->Install->isEnabled();
+    const bool test = wizard->FinishFrame->Test->isEnabled();
+    QTest::mouseClick(wizard->FinishFrame->Test, Qt::LeftButton);
+    qputenv("PATH", path);
+    QCOMPARE(install, !windows);
+    QCOMPARE(test, !windows || wine);
+    QCOMPARE(opened, test ? std::vector<std::string>{output} : std::vector<std::string>{});
+
+    QTest::mouseClick(wizard->BackButton, Qt::LeftButton);  // Edit, then a show for here
+    wizard->NameFrame->Target->setCurrentIndex(0);
+    wizard->PhotosFrame->HidePage();
+    wizard->NameFrame->ShowPage();
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+    QVERIFY(wizard->FinishFrame->Install->isEnabled());
+    QVERIFY(wizard->FinishFrame->Test->isEnabled());
+  }
+
   // Cancel during a build stops it, leaves the output as it was and closes the wizard.
   void cancelStopsTheBuildAndClosesTheWizard() {
     WriteFile(output, {1, 2, 3});
@@ -255,10 +336,22 @@ class CompilerTest : public QObject {
 
  private:
   std::string Path(const std::string& name) const { return (dir->path() / name).string(); }
+  // The show lvbuild builds for this desktop from the slides and the sound; empty when it
+  // fails.
+  Bytes LvbuildShow() const {
+    const std::string cli = Path("Cli.scr");
+    QProcess lvbuild;
+    lvbuild.start(QStringLiteral(LVBUILD_PATH),
+                  {"-o", Q(cli), "--sound", Q(sound), "--runtime", Q(runtime),
+                   Q(photoA) + ":5:0A0B0C", Q(photoB), Q(photoA) + ":65535:FFFFFF"});
+    if (!lvbuild.waitForFinished() || lvbuild.exitCode() != 0) return {};
+    return ReadFile(cli);
+  }
   static QString Q(const std::string& text) { return QString::fromStdString(text); }
 
   std::unique_ptr<lv::fixtures::TempDir> run, dir;
   std::string runtime, photoA, photoB, sound, output;
+  Bytes windowsRuntime;
   lv::TPOrder slides;
   QStringList errors;
   std::vector<std::string> opened;

@@ -1,5 +1,7 @@
 // The Welcome page, the about box and its links, the Name page's rules through the UI, and
 // the whole walk from the first photo to a built show.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -239,6 +241,59 @@ class WizardFlowTest : public QObject {
     QVERIFY(wizard->NextButton->isEnabled());
   }
 
+  // The show's two choices sit under the file name row without moving the designed controls,
+  // show their whole texts, are kept across Back and Next, and are reset by New.
+  void nameChoicesAreKeptAcrossPagesAndResetByNew() {
+    TNameFrame& name = *ShowNamePage();
+    QCOMPARE(name.TLabel->pos(), QPoint(43, 106));
+    QCOMPARE(name.FileName->geometry(), QRect(43, 120, 315, 21));
+    QCOMPARE(name.Save->geometry(), QRect(366, 119, 86, 23));
+    QCOMPARE(name.FitToScreen->text(), QStringLiteral("Shrink photos larger than the screen"));
+    QCOMPARE(name.TargetLabel->text(), QStringLiteral("Screen saver for:"));
+    QCOMPARE(name.Target->count(), 2);
+    QCOMPARE(name.Target->itemText(0), QStringLiteral("This desktop (Linux)"));
+    QCOMPARE(name.Target->itemText(1), QStringLiteral("Windows"));
+    const QRect row = name.FileName->geometry().united(name.Save->geometry());
+    const QList<QWidget*> added = {name.FitToScreen, name.TargetLabel, name.Target};
+    for (const QWidget* widget : added) {
+      QVERIFY(widget->isVisible());
+      QVERIFY(widget->geometry().top() > row.bottom());
+      QVERIFY(name.rect().contains(widget->geometry()));
+      QVERIFY(widget->geometry().left() >= row.left());
+      QVERIFY(widget->geometry().right() <= name.FileName->geometry().right());
+      for (const QWidget* other : added) {
+        QVERIFY(other == widget || !other->geometry().intersects(widget->geometry()));
+      }
+    }
+    QCOMPARE(name.FitToScreen->geometry().left(), name.FileName->geometry().left());
+    QCOMPARE(name.TargetLabel->geometry().left(), name.FileName->geometry().left());
+    QVERIFY(name.FitToScreen->sizeHint().width() <= name.FitToScreen->width());
+    QVERIFY(name.TargetLabel->fontMetrics().horizontalAdvance(name.TargetLabel->text()) <=
+            name.TargetLabel->width());
+
+    QVERIFY(!name.FitToScreen->isChecked());
+    QCOMPARE(wizard->Show.Target, lv::ShowTarget::ThisDesktop);
+    QVERIFY(!wizard->Show.FitToScreen);
+    name.FitToScreen->setChecked(true);
+    name.Target->setCurrentIndex(1);
+    QTest::mouseClick(wizard->BackButton, Qt::LeftButton);
+    ExpectPage(wizard->SoundFrame, {"< Back", "Next >", "Cancel", true, true, false});
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+    ExpectPage(wizard->NameFrame, {"< Back", "Next >", "Cancel", true, false, false});
+    QVERIFY(name.FitToScreen->isChecked());
+    QCOMPARE(wizard->Show.Target, lv::ShowTarget::Windows);
+    QVERIFY(wizard->Show.FitToScreen);
+
+    name.HidePage();
+    wizard->FinishFrame->ShowPage();
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);  // New
+    ExpectPage(wizard->WelcomeFrame, {"< Back", "Next >", "Cancel", false, true, false});
+    QVERIFY(!name.FitToScreen->isChecked());
+    QCOMPARE(name.Target->currentIndex(), 0);
+    QCOMPARE(wizard->Show.Target, lv::ShowTarget::ThisDesktop);
+    QVERIFY(!wizard->Show.FitToScreen);
+  }
+
   // The whole road with a real runtime file and photos: Welcome, Photos, Sound, Name, the
   // build, Finish; then Edit keeps every choice and New empties them.
   void walksFromTheFirstPhotoToABuiltShowAndStartsOver() {
@@ -268,7 +323,8 @@ class WizardFlowTest : public QObject {
     ExpectPage(wizard->FinishFrame, {"Edit", "New", "Finish", true, true, false});
 
     // The show is the runtime file followed by a payload with the photo and the sound.
-    const auto runtime = lv::fixtures::ReadFile(wizard->CompilerFrame->RuntimeFile);
+    const auto runtime =
+        lv::fixtures::ReadFile(wizard->CompilerFrame->RuntimeFolder + "Lumivane.scr");
     const auto built = lv::fixtures::ReadFile(show.toStdString());
     QVERIFY(!runtime.empty());
     QVERIFY(built.size() > runtime.size() + std::filesystem::file_size(photo.toStdString()) +
