@@ -137,7 +137,10 @@ int main(int argc, char** argv) {
   state.File = lv::runtime::ShowFileReader(photoPath);
   const auto size = static_cast<std::uint32_t>(photo.size());
   bool loaded = true;
-  const double loadMs = MedianMs([&] { loaded = loaded && LoadPhoto(state, 0, size); });
+  const lv::runtime::TScreenSize screenSize{1920, 1080};
+  const double loadMs = MedianMs([&] {
+    loaded = loaded && LoadPhoto(state, 0, size, screenSize) == lv::runtime::TLoadResult::Loaded;
+  });
   if (!loaded) {
     std::fprintf(stderr, "bench_runtime: LoadPhoto failed on %s\n", photoPath.c_str());
     return 1;

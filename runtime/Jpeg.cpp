@@ -1,123 +1,169 @@
 #include "Jpeg.h"
 
-#include <csetjmp>
-#include <cstdio>
+#include <algorithm>
 #include <new>
 
-#include <jpeglib.h>
-
+#include "AreaShrink.h"
 #include "Dib.h"
 
 namespace lv::runtime {
 
 namespace {
 
-// libjpeg reports errors by calling error_exit, which must not return: it jumps back to the
-// decode step. Nothing with a destructor lives between the setjmp and the jump.
-struct TDecoder {
-  jpeg_decompress_struct cinfo{};
-  jpeg_error_mgr errorManager{};
-  std::jmp_buf failure{};
-  TSlideImage* image = nullptr;
-  std::vector<JSAMPROW> rows;
-};
+// The slide image's pixels: BGR, one grey byte with a grey colour table, or one byte indexing
+// the quantiser's colour table.
+enum class TPixels { Bgr, Grey, Mapped };
 
-void FailDecode(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<TDecoder*>(cinfo->client_data)->failure, 1);
+// A photo larger than the screen, shrunk to fit it keeping its proportions (never enlarged).
+TScreenSize FitInside(int width, int height, TScreenSize screen) {
+  if (width <= screen.Width && height <= screen.Height) return {width, height};
+  const std::int64_t w = width, h = height, sw = screen.Width, sh = screen.Height;
+  if (w * sh >= h * sw) {
+    return {screen.Width, static_cast<int>(std::max<std::int64_t>(1, (h * sw * 2 + w) / (2 * w)))};
+  }
+  return {static_cast<int>(std::max<std::int64_t>(1, (w * sh * 2 + h) / (2 * h))), screen.Height};
 }
 
-// The runtime shows no messages: libjpeg's warnings are dropped.
-void DropMessage(j_common_ptr) {}
+// Starts the image: its header (without the colour table) and zeroed rows.
+void Allocate(TSlideImage& image, int width, int height, TPixels pixels) {
+  const std::uint16_t bitCount = pixels == TPixels::Bgr ? 24 : 8;
+  const std::size_t stride = dib::RowStride(static_cast<std::size_t>(width), bitCount);
+  image.Header.assign(dib::kInfoHeaderSize, 0);
+  dib::WriteInfoHeader(image.Header.data(), dib::TDibInfo{width, height, bitCount, 0},
+                       static_cast<std::uint32_t>(stride * static_cast<std::size_t>(height)));
+  image.Bits.assign(stride * static_cast<std::size_t>(height), 0);
+}
 
-// Fills decoder->image; every container is reached through decoder, so none is a local of the
-// function that calls setjmp.
-bool DecodeSteps(TDecoder* decoder, const std::uint8_t* data, std::size_t size,
-                 bool reduceColours) {
-  jpeg_decompress_struct* cinfo = &decoder->cinfo;
-  if (setjmp(decoder->failure)) return false;
+// The image's rows as a picture: bottom-up, so the top row is the last in memory.
+jpeg::TPicture Picture(TSlideImage& image) {
+  const dib::TDibInfo info = dib::ReadInfoHeader(image.Header.data());
+  const auto stride = static_cast<std::ptrdiff_t>(
+      dib::RowStride(static_cast<std::size_t>(info.Width), info.BitCount));
+  return {image.Bits.data() + stride * (info.Height - 1), -stride, info.BitCount / 8};
+}
 
-  // 1. Read the header from the memory source.
-  jpeg_create_decompress(cinfo);
-  jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
-  jpeg_read_header(cinfo, TRUE);
-
-  // 2. Choose the output: full size, accurate IDCT, fancy upsampling, block smoothing; one
-  //    byte per pixel with a colour map where colours are reduced, else BGR as in a 24-bit
-  //    device-independent bitmap.
-  const bool greyscale = cinfo->jpeg_color_space == JCS_GRAYSCALE;
-  cinfo->scale_num = 1;
-  cinfo->scale_denom = 1;
-  cinfo->dct_method = JDCT_ISLOW;
-  cinfo->do_fancy_upsampling = TRUE;
-  cinfo->do_block_smoothing = TRUE;
-  cinfo->buffered_image = FALSE;
-  if (greyscale || reduceColours) {
-    // libjpeg's two-pass quantiser handles three-component output; a greyscale photo keeps
-    // one component and libjpeg reduces it to evenly spaced grey levels instead.
-    cinfo->out_color_space = greyscale ? JCS_GRAYSCALE : JCS_RGB;
-    cinfo->quantize_colors = TRUE;
-    cinfo->two_pass_quantize = TRUE;
-    cinfo->dither_mode = JDITHER_FS;
-    cinfo->desired_number_of_colors = kReducedColours;
-  } else {
-    cinfo->out_color_space = JCS_EXT_BGR;
+// Appends the colour table: all grey levels, or the quantiser's colours.
+void AddColourTable(TSlideImage& image, TPixels pixels, const std::vector<jpeg::TRgb>& map) {
+  if (pixels == TPixels::Bgr) return;
+  std::vector<jpeg::TRgb> table = map;
+  if (pixels == TPixels::Grey) {
+    table.clear();
+    for (int level = 0; level < 256; ++level) {
+      const auto v = static_cast<std::uint8_t>(level);
+      table.push_back({v, v, v});
+    }
   }
-
-  // 3. Start: with two-pass quantisation this reads the whole photo once to choose colours.
-  jpeg_start_decompress(cinfo);
-  const bool mapped = cinfo->quantize_colors;
-  const int colours = mapped ? cinfo->actual_number_of_colors : 0;
-  const dib::TDibInfo info{static_cast<std::int32_t>(cinfo->output_width),
-                           static_cast<std::int32_t>(cinfo->output_height),
-                           static_cast<std::uint16_t>(mapped ? 8 : 24),
-                           static_cast<std::uint32_t>(colours)};
-  const std::size_t stride = dib::RowStride(cinfo->output_width, info.BitCount);
-  const std::size_t height = cinfo->output_height;
-
-  // 4. The header, with the colour map copied as RGB values before libjpeg frees it.
-  TSlideImage& image = *decoder->image;
-  image.Header.assign(dib::kInfoHeaderSize + dib::kRgbQuadSize * colours, 0);
-  dib::WriteInfoHeader(image.Header.data(), info, static_cast<std::uint32_t>(stride * height));
-  const bool greyMap = cinfo->out_color_components == 1;
-  for (int i = 0; i < colours; ++i) {
-    std::uint8_t* quad = image.Header.data() + dib::kInfoHeaderSize + dib::kRgbQuadSize * i;
-    quad[0] = cinfo->colormap[greyMap ? 0 : 2][i];  // blue
-    quad[1] = cinfo->colormap[greyMap ? 0 : 1][i];  // green
-    quad[2] = cinfo->colormap[0][i];                // red
+  for (const jpeg::TRgb& colour : table) {
+    image.Header.insert(image.Header.end(), {colour.B, colour.G, colour.R, 0});
   }
+  dib::TDibInfo info = dib::ReadInfoHeader(image.Header.data());
+  info.ColorsUsed = static_cast<std::uint32_t>(table.size());
+  dib::WriteInfoHeader(image.Header.data(), info, show::GetU32(image.Header.data() + 20));
+}
 
-  // 5. Decode every row straight into its bottom-up place.
-  image.Bits.assign(stride * height, 0);
-  decoder->rows.resize(height);
-  for (std::size_t y = 0; y < height; ++y)
-    decoder->rows[y] = image.Bits.data() + (height - 1 - y) * stride;
-  while (cinfo->output_scanline < cinfo->output_height) {
-    jpeg_read_scanlines(cinfo, decoder->rows.data() + cinfo->output_scanline,
-                        cinfo->output_height - cinfo->output_scanline);
-  }
-  jpeg_finish_decompress(cinfo);
+// The part of the upright photo that a screen shows with the photo centred on it, and the
+// stored region of the photo that holds it.
+jpeg::TRegion VisibleRegion(const jpeg::TSession& session, TScreenSize screen, TScreenSize& shown) {
+  const int width = session.ShownWidth(), height = session.ShownHeight();
+  shown = {std::min(width, screen.Width), std::min(height, screen.Height)};
+  const int left = width > screen.Width ? -CentredStart(screen.Width, width) : 0;
+  const int top = height > screen.Height ? -CentredStart(screen.Height, height) : 0;
+  const jpeg_decompress_struct& cinfo = session.Info();
+  const int w = static_cast<int>(cinfo.image_width), h = static_cast<int>(cinfo.image_height);
+  const jpeg::TPos a = jpeg::Stored(session.Orientation(), w, h, {left, top});
+  const jpeg::TPos b =
+      jpeg::Stored(session.Orientation(), w, h, {left + shown.Width - 1, top + shown.Height - 1});
+  return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::abs(a.X - b.X) + 1, std::abs(a.Y - b.Y) + 1};
+}
+
+// Decodes the whole photo at the scale that suits `fitted` (upright), then averages it down.
+bool DecodeFitted(jpeg::TSession& session, TScreenSize fitted, TPixels pixels, TSlideImage& image) {
+  const bool turned = jpeg::Transposes(session.Orientation());
+  const int storedWidth = turned ? fitted.Height : fitted.Width;
+  const int storedHeight = turned ? fitted.Width : fitted.Height;
+  if (!session.ChooseScale(static_cast<unsigned>(storedWidth), static_cast<unsigned>(storedHeight)))
+    return false;
+  const jpeg_decompress_struct& cinfo = session.Info();
+  const int width = static_cast<int>(cinfo.output_width);
+  const int height = static_cast<int>(cinfo.output_height);
+  const int bytes = pixels == TPixels::Bgr ? 3 : 1;
+  std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * height * bytes);
+  const jpeg::TPicture whole{scaled.data(), static_cast<std::ptrdiff_t>(width) * bytes, bytes};
+  const auto copyRow = [](void* p, int row, const std::uint8_t* pixels) {
+    const auto* picture = static_cast<const jpeg::TPicture*>(p);
+    std::copy_n(pixels, picture->RowStep, picture->Top + picture->RowStep * row);
+  };
+  if (!session.Decode({0, 0, width, height}, bytes, copyRow, const_cast<jpeg::TPicture*>(&whole),
+                      &whole))
+    return false;
+  std::vector<std::uint8_t> shrunk(static_cast<std::size_t>(storedWidth) * storedHeight * bytes);
+  const jpeg::TPicture small{shrunk.data(), static_cast<std::ptrdiff_t>(storedWidth) * bytes,
+                             bytes};
+  jpeg::ShrinkByArea(whole, width, height, small, storedWidth, storedHeight);
+  Allocate(image, fitted.Width, fitted.Height, pixels);
+  jpeg::PlaceTurned(small, storedWidth, storedHeight, session.Orientation(), Picture(image));
   return true;
+}
+
+// The decode's steps; false when the session failed.
+bool DecodeSteps(jpeg::TSession& session, const std::uint8_t* data, std::size_t size,
+                 const TSlideRequest& request, TSlideImage& image) {
+  bool decoded = session.Open(data, size);
+  if (decoded) {
+    jpeg_decompress_struct& cinfo = session.Info();
+    const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+    const TScreenSize fitted =
+        FitInside(session.ShownWidth(), session.ShownHeight(), request.Screen);
+    const bool fit = request.FitToScreen && (fitted.Width != session.ShownWidth() ||
+                                             fitted.Height != session.ShownHeight());
+    // The output: the quantiser needs three-component or grey output of the whole photo.
+    TPixels pixels = TPixels::Bgr;
+    if (request.ReduceColours && !session.IsCmyk() && !fit) {
+      pixels = TPixels::Mapped;
+    } else if (grey && !request.ReduceColours) {
+      pixels = TPixels::Grey;
+    }
+    cinfo.dct_method = JDCT_ISLOW;
+    cinfo.do_fancy_upsampling = TRUE;
+    cinfo.do_block_smoothing = TRUE;
+    cinfo.buffered_image = FALSE;
+    cinfo.out_color_space = pixels == TPixels::Bgr ? JCS_EXT_BGR : grey ? JCS_GRAYSCALE : JCS_RGB;
+    if (pixels == TPixels::Mapped) {
+      cinfo.quantize_colors = TRUE;
+      cinfo.two_pass_quantize = TRUE;
+      cinfo.dither_mode = JDITHER_FS;
+      cinfo.desired_number_of_colors = kReducedColours;
+    }
+    if (fit) {
+      decoded = DecodeFitted(session, fitted, pixels, image);
+    } else {
+      decoded = session.ChooseScale(cinfo.image_width, cinfo.image_height);
+      TScreenSize shown;
+      const jpeg::TRegion region = VisibleRegion(session, request.Screen, shown);
+      if (decoded) {
+        Allocate(image, shown.Width, shown.Height, pixels);
+        decoded = session.DecodeTurned(region, Picture(image));
+      }
+    }
+    if (decoded) AddColourTable(image, pixels, session.ColourMap());
+  }
+  return decoded;
 }
 
 }  // namespace
 
-bool DecodeJpeg(const std::uint8_t* data, std::size_t size, bool reduceColours,
-                TSlideImage& image) {
-  TDecoder decoder;
-  decoder.image = &image;
-  decoder.cinfo.err = jpeg_std_error(&decoder.errorManager);
-  decoder.errorManager.error_exit = FailDecode;
-  decoder.errorManager.output_message = DropMessage;
-  decoder.cinfo.client_data = &decoder;
+TDecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size, const TSlideRequest& request,
+                         TSlideImage& image) {
+  jpeg::TSession session(request.Stop);
   bool decoded = false;
   try {
-    decoded = DecodeSteps(&decoder, data, size, reduceColours);
+    decoded = DecodeSteps(session, data, size, request, image);
   } catch (const std::bad_alloc&) {
     decoded = false;
   }
-  jpeg_destroy_decompress(&decoder.cinfo);  // safe also when creation failed
-  if (!decoded) image = TSlideImage{};
-  return decoded;
+  if (decoded) return TDecodeResult::Decoded;
+  image = TSlideImage{};
+  return session.Interrupted() ? TDecodeResult::Interrupted : TDecodeResult::Failed;
 }
 
 }  // namespace lv::runtime

@@ -57,6 +57,7 @@ bool ReadTables(TShowState& show) {
     position += photoTable[i].Size;
   }
 
+  show.FitToScreen = (fixed->front() & show::kReservedFitToScreen) != 0;
   show.Photos = std::move(photoTable);
   show.Order = std::move(orderTable);
   show.SoundData = std::move(sound);
@@ -77,32 +78,56 @@ bool ReadPayload(TShowState& show, SoundOutput& sound) {
   return true;
 }
 
-bool LoadPhoto(TShowState& show, std::uint32_t offset, std::uint32_t size) {
+TLoadResult LoadPhoto(TShowState& show, std::uint32_t offset, std::uint32_t size,
+                      TScreenSize screen, jpeg::TStopCheck stop) {
   try {
     std::optional<Bytes> jpeg = show.File.Read(offset, size);
-    if (!jpeg) return false;
+    if (!jpeg) return TLoadResult::Failed;
     TSlideImage image;
-    if (!DecodeJpeg(jpeg->data(), jpeg->size(), show.DisplayDepth <= 8, image)) return false;
+    const TSlideRequest request{screen, show.DisplayDepth <= 8, show.FitToScreen, stop};
+    const TDecodeResult result = DecodeJpeg(jpeg->data(), jpeg->size(), request, image);
+    if (result != TDecodeResult::Decoded) {
+      return result == TDecodeResult::Interrupted ? TLoadResult::Interrupted : TLoadResult::Failed;
+    }
     jpeg.reset();  // the JPEG data are not needed once decoded
     show.ImageHeader = std::move(image.Header);
     show.ImageBits = std::move(image.Bits);
   } catch (const std::bad_alloc&) {
-    return false;
+    return TLoadResult::Failed;
   }
-  return true;
+  return TLoadResult::Loaded;
 }
 
-bool TimerTick(TShowState& show, Screen& screen) {
-  if (show.Started) {
+bool TimerTick(TShowState& show, Screen& screen, TPoint start) {
+  if (show.Started && !show.Retry) {
     show.OrderPos =
         show.OrderPos + 1u >= show.Order.size() ? 0 : static_cast<std::uint16_t>(show.OrderPos + 1);
   } else {
     show.Started = true;
   }
+  show.Retry = false;
   const show::OrderEntry& entry = show.Order[show.OrderPos];
   if (entry.PhotoIndex >= show.Photos.size()) return false;
   const show::PhotoRecord& photo = show.Photos[entry.PhotoIndex];
-  if (!LoadPhoto(show, photo.Offset, photo.Size)) return false;
+  struct TAsk {
+    Screen& screen;
+    TPoint start;
+  } ask{screen, start};
+  const jpeg::TStopCheck stop{[](void* p) {
+                                auto* a = static_cast<TAsk*>(p);
+                                return a->screen.EndRequested(a->start);
+                              },
+                              &ask};
+  switch (LoadPhoto(show, photo.Offset, photo.Size, screen.ScreenSize(), stop)) {
+    case TLoadResult::Failed:
+      return false;
+    case TLoadResult::Interrupted:
+      show.Retry = true;
+      screen.PostMessage(Message{MessageKind::Timer});
+      return true;
+    case TLoadResult::Loaded:
+      break;
+  }
   screen.PostMessage(Message{MessageKind::Paint});
   screen.SetTimer(entry.Time == 0 ? kShortestTimerMs : entry.Time * 1000u);
   return true;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "JpegSession.h"
+#include "PixelBits.h"
 #include "Screen.h"
 #include "ShowFile.h"
 #include "ShowFileReader.h"
@@ -23,28 +25,39 @@ struct TShowState {
   // Bits per pixel of the display, taken once when the program starts.
   int DisplayDepth = 24;
 
+  // The show asks photos larger than the screen to be shrunk to fit it (Reserved's bit 0).
+  bool FitToScreen = false;
+
   show::TPhotos Photos;                   // TPhotos: Offset and Size of every photo
   show::TOrder Order;                     // TOrder: one entry per slide, as stored
   std::vector<std::uint8_t> SoundData;    // the WAV image; empty when the show has no sound
   std::uint16_t OrderPos = 0;             // the current order entry
   bool Started = false;                   // set by the first tick
+  bool Retry = false;                     // the last tick's decode was interrupted
   std::vector<std::uint8_t> ImageHeader;  // the slide image (Dib.h); empty until the first
-  std::vector<std::uint8_t> ImageBits;    // photo has been loaded
+  TPixelBits ImageBits;                   // photo has been loaded
 };
+
+enum class TLoadResult { Loaded, Failed, Interrupted };
 
 // Reads the header and the sound of the payload and starts the sound looping. Fails when the
 // show file is not open, ends before a field or block it declares, or memory runs out; sizes
 // are checked against the file before anything is allocated for them.
 bool ReadPayload(TShowState& show, SoundOutput& sound);
 
-// Decodes the photo whose JPEG data are the size bytes at offset of the show file and makes
-// it the slide image. Fails when the file ends before offset + size, the decoder rejects the
-// data or memory runs out; the previous slide image then stays.
-bool LoadPhoto(TShowState& show, std::uint32_t offset, std::uint32_t size);
+// Decodes the photo whose JPEG data are the size bytes at offset of the show file for a screen
+// of the given size and makes it the slide image. Fails when the file ends before
+// offset + size, the decoder rejects the data or memory runs out; is interrupted when `stop`
+// asks for it. The previous slide image then stays.
+TLoadResult LoadPhoto(TShowState& show, std::uint32_t offset, std::uint32_t size,
+                      TScreenSize screen, jpeg::TStopCheck stop = {});
 
 // One tick of the show: the first tick shows entry 0, each later one the next entry, after
 // the last entry entry 0 again. Loads the entry's photo, posts a paint and sets timer 0 to the
-// entry's time. False when the photo cannot be loaded or the entry names no photo.
-bool TimerTick(TShowState& show, Screen& screen);
+// entry's time. While the photo decodes, a waiting message that ends the show (for a pointer
+// that was at start) interrupts it: the tick then posts itself again for the same entry, and
+// the waiting message ends the show first. False when the photo cannot be loaded or the
+// entry names no photo.
+bool TimerTick(TShowState& show, Screen& screen, TPoint start);
 
 }  // namespace lv::runtime

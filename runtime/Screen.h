@@ -38,6 +38,42 @@ struct TScreenSize {
   int Height = 0;
 };
 
+// How far the pointer may move from where it was at start, in each direction, without
+// ending the show.
+inline constexpr int kPointerTolerance = 2;
+
+// Whether (x, y) lies more than kPointerTolerance pixels from start in either direction.
+constexpr bool BeyondTolerance(TPoint start, int x, int y) {
+  return x < start.X - kPointerTolerance || x > start.X + kPointerTolerance ||
+         y < start.Y - kPointerTolerance || y > start.Y + kPointerTolerance;
+}
+
+// Whether the window procedure ends the show on the message, for a pointer that was at start
+// when the show began. Mouse positions travel as 16-bit words, as in the system's messages.
+constexpr bool EndsShow(const Message& message, TPoint start) {
+  switch (message.Kind) {
+    case MessageKind::KeyDown:
+    case MessageKind::ButtonDown:
+    case MessageKind::Destroy:
+    case MessageKind::Quit:
+      return true;
+    case MessageKind::MouseMove:
+      return BeyondTolerance(start, static_cast<std::uint16_t>(message.X),
+                             static_cast<std::uint16_t>(message.Y));
+    default:
+      return false;
+  }
+}
+
+// Where a side of length `length` starts when centred on a screen side of length `screen`:
+// (screen - length) / 2, a half going to the even neighbour.
+constexpr int CentredStart(int screen, int length) {
+  const int difference = screen - length;
+  const int half = difference >> 1;  // rounds towards minus infinity
+  if (difference % 2 == 0) return half;
+  return half % 2 == 0 ? half : half + 1;  // exactly between half and half + 1
+}
+
 class Screen {
  public:
   virtual ~Screen() = default;
@@ -49,6 +85,10 @@ class Screen {
   // Waits for the next message of the window; false when none can be retrieved.
   virtual bool GetMessage(Message& message) = 0;
   virtual void PostMessage(const Message& message) = 0;
+  // Whether a message that ends the show (EndsShow, for a pointer that was at start) is
+  // waiting, without taking any message out of the queue. A long decode asks this now and
+  // then, so a key or a close request ends the show while a photo is being decoded.
+  virtual bool EndRequested(TPoint start) = 0;
 
   // Starts timer 0 with the given period, replacing a running one.
   virtual void SetTimer(std::uint32_t milliseconds) = 0;

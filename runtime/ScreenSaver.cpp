@@ -8,13 +8,9 @@ namespace lv::runtime {
 
 namespace {
 
-void Release(std::vector<std::uint8_t>& buffer) {
-  std::vector<std::uint8_t>().swap(buffer);
-}
-
-bool BeyondTolerance(const TPoint& start, int x, int y) {
-  return x < start.X - kPointerTolerance || x > start.X + kPointerTolerance ||
-         y < start.Y - kPointerTolerance || y > start.Y + kPointerTolerance;
+template <typename Buffer>
+void Release(Buffer& buffer) {
+  Buffer().swap(buffer);
 }
 
 // Stops the timer and the sound before the buffers the sound may read go away; running it
@@ -30,13 +26,6 @@ void Close(TScreenSaver& saver) {
 
 }  // namespace
 
-int CentredStart(int screen, int length) {
-  const int difference = screen - length;
-  const int half = difference >> 1;  // rounds towards minus infinity
-  if (difference % 2 == 0) return half;
-  return half % 2 == 0 ? half : half + 1;  // exactly between half and half + 1
-}
-
 bool ScreenSaverWndProc(TScreenSaver& saver, const Message& message) {
   switch (message.Kind) {
     case MessageKind::Create:
@@ -47,15 +36,11 @@ bool ScreenSaverWndProc(TScreenSaver& saver, const Message& message) {
     case MessageKind::Paint:
       return PaintSlide(saver);
     case MessageKind::Timer:
-      return TimerTick(saver.Show, saver.Window);
-    case MessageKind::MouseMove: {
-      // Positions travel as 16-bit words, as in the system's mouse messages.
-      const int x = static_cast<std::uint16_t>(message.X);
-      const int y = static_cast<std::uint16_t>(message.Y);
-      if (BeyondTolerance(saver.StartCursorPos, x, y))
+      return TimerTick(saver.Show, saver.Window, saver.StartCursorPos);
+    case MessageKind::MouseMove:
+      if (EndsShow(message, saver.StartCursorPos))
         saver.Window.PostMessage(Message{MessageKind::Destroy});
       return true;
-    }
     case MessageKind::KeyDown:
     case MessageKind::ButtonDown:
       saver.Window.PostMessage(Message{MessageKind::Destroy});

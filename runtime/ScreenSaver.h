@@ -9,9 +9,6 @@ namespace lv::runtime {
 
 // The background the window shows before the first slide: RGB(16, 39, 154) as a COLORREF.
 inline constexpr std::uint32_t kBackgroundColor = 0x009A2710;
-// How far the pointer may move from where it was at start, in each direction, without
-// ending the show.
-inline constexpr int kPointerTolerance = 2;
 
 struct TScreenSaver {
   Screen& Window;
@@ -19,10 +16,6 @@ struct TScreenSaver {
   TShowState Show;
   TPoint StartCursorPos;  // where the pointer was when the window was created
 };
-
-// Where a side of length `length` starts when centred on a screen side of length `screen`:
-// (screen - length) / 2, a half going to the even neighbour.
-int CentredStart(int screen, int length);
 
 // Handles one message. False when the program must end at once (the payload or a photo
 // cannot be read, painting failed).

@@ -15,6 +15,8 @@ namespace lv::runtime {
 namespace {
 
 constexpr const char* kWindowTitle = "Corvantis Lumivane ScreenSaver";
+// How many waiting events EndRequested looks at.
+constexpr int kPeekedEvents = 64;
 
 // The SDL event type that carries this program's messages: user.code is the MessageKind,
 // user.data1 the timer generation for ticks of timer 0 (0 for posted messages).
@@ -122,8 +124,25 @@ bool SdlScreen::GetMessage(Message& message) {
     } else if (SDL_WaitEvent(&event) == 0) {
       return false;
     }
-    if (Translate(&event, message)) return true;
+    if (Translate(&event, message)) {
+      // The window keeps what was last painted; the paint then redraws the slide.
+      if (event.type == SDL_WINDOWEVENT && message.Kind == MessageKind::Paint)
+        SDL_UpdateWindowSurface(window_);
+      return true;
+    }
   }
+}
+
+bool SdlScreen::EndRequested(TPoint start) {
+  SDL_PumpEvents();
+  SDL_Event events[kPeekedEvents];
+  const int count =
+      SDL_PeepEvents(events, kPeekedEvents, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  for (int i = 0; i < count; ++i) {
+    Message message;
+    if (Translate(&events[i], message) && EndsShow(message, start)) return true;
+  }
+  return false;
 }
 
 bool SdlScreen::Translate(const void* raw, Message& message) const {
@@ -161,8 +180,6 @@ bool SdlScreen::Translate(const void* raw, Message& message) const {
         return true;
       }
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-        // The window keeps what was last painted; the paint then redraws the slide.
-        SDL_UpdateWindowSurface(window_);
         message = Message{MessageKind::Paint};
         return true;
       }

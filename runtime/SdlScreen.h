@@ -27,6 +27,7 @@ class SdlScreen final : public Screen {
   void ShowWindow() override;
   bool GetMessage(Message& message) override;
   void PostMessage(const Message& message) override;
+  bool EndRequested(TPoint start) override;
   void SetTimer(std::uint32_t milliseconds) override;
   void KillTimer() override;
   TPoint CursorPos() override;

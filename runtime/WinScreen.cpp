@@ -128,6 +128,23 @@ void WinScreen::PostMessage(const Message& message) {
   if (system != WM_NULL) ::PostMessageA(window_, system, 0, 0);
 }
 
+bool WinScreen::EndRequested(TPoint start) {
+  for (const Message& taken : pending_) {
+    if (EndsShow(taken, start)) return true;
+  }
+  // Peeking runs no window procedure for posted messages and leaves them queued; the newest
+  // pointer move stands for all, as the system keeps only one.
+  for (const UINT kind :
+       {WM_KEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_DESTROY, WM_MOUSEMOVE}) {
+    MSG system{};
+    if (!::PeekMessageA(&system, nullptr, kind, kind, PM_NOREMOVE)) continue;
+    const auto waiting = ShowMessage(system.message, system.wParam, system.lParam);
+    if (waiting && EndsShow(*waiting, start)) return true;
+  }
+  MSG quit{};
+  return ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
+}
+
 void WinScreen::SetTimer(std::uint32_t milliseconds) {
   ::SetTimer(window_, 0, milliseconds, nullptr);
 }

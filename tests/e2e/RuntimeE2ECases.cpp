@@ -163,6 +163,29 @@ TEST_P(RuntimeE2E, APhotoLargerThanTheScreenIsCentredAndCutOff) {
   }
 }
 
+TEST_P(RuntimeE2E, AShowBuiltWithTheFitShrinksALargerPhotoToTheScreen) {
+  // 1280 x 480, red on the left half and blue on the right: fitted to 640 x 240, centred
+  // 120 pixels down on the slide's colour.
+  const Rgb red{220, 30, 30}, blue{30, 30, 220}, colour{0, 200, 0};
+  fixtures::JpegOptions options;
+  options.quality = 95;
+  const auto photo =
+      Photo("wide.jpg", fixtures::EncodeJpeg(
+                            1280, 480, [&](int x, int) { return x < 640 ? red : blue; }, options));
+  Process run = Start(Show({"--fit", photo + ":60:" + Hex(colour)}));
+  ASSERT_TRUE(WaitForPixel(160, 240, red)) << "shows " << Describe(Pixel(160, 240));
+  for (const auto& [x, y, expected] : std::vector<std::tuple<int, int, Rgb>>{{0, 120, red},
+                                                                             {316, 240, red},
+                                                                             {324, 240, blue},
+                                                                             {639, 359, blue},
+                                                                             {320, 119, colour},
+                                                                             {320, 360, colour},
+                                                                             {0, 0, colour}}) {
+    const Rgb seen = Pixel(x, y);
+    EXPECT_TRUE(Near(seen, expected, 12)) << x << "," << y << " shows " << Describe(seen);
+  }
+}
+
 TEST_P(RuntimeE2E, TheNextSlideFollowsAfterTheFirstOnesTimeAndTheShowWraps) {
   const Rgb first{255, 0, 0}, second{0, 0, 255};
   const auto photo = Photo("p.jpg", fixtures::MakeJpeg(32, 32, {128, 128, 128}));

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "Fixtures.h"
+#include "JpegCases.h"
+#include "OrientationCases.h"
 
 namespace lv {
 namespace {
@@ -102,6 +107,99 @@ TEST(PreviewJpeg, FailuresCarryTheFileSystemsOrTheDecodersMessage) {
   ASSERT_FALSE(truncated.LoadFromFile((dir / "cut.jpg").string()).has_value());
   EXPECT_FALSE(truncated.Decode(256, 256, pixels).has_value());
   EXPECT_EQ(pixels.Width, 256);
+}
+
+// The preview's pixel (x, y) of a top-down, four bytes a pixel picture.
+fixtures::Rgb At(const TPreviewPixels& pixels, int x, int y) {
+  const std::uint8_t* p = pixels.Bytes.data() + (std::size_t(y) * pixels.Width + x) * 4;
+  return {p[2], p[1], p[0]};
+}
+
+TEST(PreviewJpeg, TheCamerasOrientationStandsThePreviewUpright) {
+  TempDir dir;
+  for (const testing::OrientationCase& c : testing::kOrientationCases) {
+    SCOPED_TRACE(c.orientation);
+    WriteFile(dir / "turned.jpg", testing::QuarteredPhoto(c.orientation));
+    TPreviewJpeg jpeg;
+    ASSERT_FALSE(jpeg.LoadFromFile((dir / "turned.jpg").string()).has_value());
+    // The fitted size follows from the upright size.
+    EXPECT_EQ(jpeg.Width(), c.turned ? 32 : 64);
+    EXPECT_EQ(jpeg.Height(), c.turned ? 64 : 32);
+    TPreviewPixels pixels;
+    ASSERT_FALSE(jpeg.Decode(jpeg.Width(), jpeg.Height(), pixels).has_value());
+    ASSERT_EQ(pixels.Width, jpeg.Width());
+    ASSERT_EQ(pixels.Height, jpeg.Height());
+    const int right = pixels.Width - 3, bottom = pixels.Height - 3;
+    EXPECT_TRUE(testing::Near(At(pixels, 2, 2), c.topLeft));
+    EXPECT_TRUE(testing::Near(At(pixels, right, 2), c.topRight));
+    EXPECT_TRUE(testing::Near(At(pixels, 2, bottom), c.bottomLeft));
+    EXPECT_TRUE(testing::Near(At(pixels, right, bottom), c.bottomRight));
+    // Scaled down, the wanted size counts upright too.
+    TPreviewJpeg again;
+    ASSERT_FALSE(again.LoadFromFile((dir / "turned.jpg").string()).has_value());
+    ASSERT_FALSE(again.Decode(jpeg.Width() / 4, jpeg.Height() / 4, pixels).has_value());
+    EXPECT_EQ(pixels.Width, jpeg.Width() / 4);
+    EXPECT_EQ(pixels.Height, jpeg.Height() / 4);
+  }
+}
+
+TEST(PreviewJpeg, CmykAndYcckPhotosShowTheirColours) {
+  TempDir dir;
+  for (const auto colours : {fixtures::JpegColours::Cmyk, fixtures::JpegColours::Ycck}) {
+    fixtures::JpegOptions options;
+    options.colours = colours;
+    WriteFile(dir / "print.jpg", fixtures::EncodeJpeg(
+                                     32, 32,
+                                     [](int, int) {
+                                       return fixtures::Rgb{200, 100, 50};
+                                     },
+                                     options));
+    TPreviewJpeg jpeg;
+    ASSERT_FALSE(jpeg.LoadFromFile((dir / "print.jpg").string()).has_value());
+    TPreviewPixels pixels;
+    ASSERT_FALSE(jpeg.Decode(16, 16, pixels).has_value());
+    EXPECT_EQ(pixels.Width, 16);
+    EXPECT_TRUE(testing::Near(At(pixels, 8, 8), {200, 100, 50}, 8));
+    EXPECT_EQ(pixels.Bytes[3], 0xFF);
+  }
+}
+
+// What no real photo asks for is refused at once: files that are not regular files, huge
+// files that are not JPEG, headers that claim too many pixels, endless scans.
+TEST(PreviewJpeg, FilesThatWouldCostMoreThanAnyPhotoAreRefusedEarly) {
+  TempDir dir;
+  const auto message = [](const std::string& path) {
+    TPreviewJpeg jpeg;
+    auto error = jpeg.LoadFromFile(path);
+    if (!error) {
+      TPreviewPixels pixels;
+      error = jpeg.Decode(117, 117, pixels);
+      EXPECT_TRUE(!error || pixels.Bytes.empty());
+    }
+    return error.value_or("");
+  };
+  // A FIFO named like a photo: opening it does not wait for a writer.
+  const auto fifo = (dir / "fifo.jpg").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_NE(message(fifo).find("not a regular file"), std::string::npos) << message(fifo);
+  // A folder.
+  std::filesystem::create_directory(dir / "folder.jpg");
+  EXPECT_NE(message((dir / "folder.jpg").string()).find("Is a directory"), std::string::npos);
+  // Three gigabytes that are no JPEG (a sparse file): refused after its first bytes.
+  const auto huge = (dir / "huge.jpg").string();
+  WriteFile(huge, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'h', 'o', 't', 'o'});
+  ASSERT_EQ(::truncate(huge.c_str(), 3LL << 30), 0);
+  EXPECT_NE(message(huge).find("Not a JPEG file"), std::string::npos) << message(huge);
+  // A small file whose header claims 65,500 x 65,500 pixels.
+  WriteFile(dir / "bomb.jpg", testing::WithFrameSize(MakeJpeg(64, 64, {1, 2, 3}), 65500, 65500));
+  EXPECT_NE(message((dir / "bomb.jpg").string()).find("too many pixels"), std::string::npos);
+  // A progressive photo with one scan repeated thousands of times.
+  fixtures::JpegOptions progressive;
+  progressive.progressive = true;
+  WriteFile(dir / "scans.jpg",
+            testing::WithLastScanRepeated(
+                fixtures::EncodeJpeg(64, 64, fixtures::DetailedPixel, progressive), 5000));
+  EXPECT_NE(message((dir / "scans.jpg").string()).find("Too many scans"), std::string::npos);
 }
 
 }  // namespace

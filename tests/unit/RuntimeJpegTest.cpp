@@ -1,26 +1,62 @@
-// The JPEG decoder's slide images: 24-bit colour, 8-bit grey levels, reduced colours.
+// The runtime's JPEG decoder: 24-bit colour, 8-bit grey levels, reduced colours, CMYK, the
+// camera's orientation, only the part the screen shows, the opt-in fit, and the bounds on the
+// work a file may ask for.
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "AreaShrink.h"
 #include "Jpeg.h"
+#include "JpegCases.h"
+#include "Orientation.h"
+#include "OrientationCases.h"
 #include "RuntimeSupport.h"
 
 namespace lv::testing {
 namespace {
 
+using fixtures::JpegColours;
+using fixtures::JpegOptions;
+using fixtures::Rgb;
+using runtime::TDecodeResult;
+using runtime::TScreenSize;
+using runtime::TSlideImage;
+using runtime::TSlideRequest;
 using runtime::dib::ReadInfoHeader;
 using runtime::dib::RowStride;
 
-runtime::TSlideImage Decode(const Bytes& jpeg, bool reduceColours = false) {
-  runtime::TSlideImage image;
-  EXPECT_TRUE(runtime::DecodeJpeg(jpeg.data(), jpeg.size(), reduceColours, image));
+// Large enough that nothing is cut off.
+constexpr TScreenSize kHugeScreen{20000, 20000};
+
+TSlideRequest Request(TScreenSize screen, bool reduceColours = false, bool fit = false,
+                      jpeg::TStopCheck stop = {}) {
+  TSlideRequest request;
+  request.Screen = screen;
+  request.ReduceColours = reduceColours;
+  request.FitToScreen = fit;
+  request.Stop = stop;
+  return request;
+}
+
+TSlideImage Decode(const Bytes& jpeg, TSlideRequest request = Request(kHugeScreen)) {
+  TSlideImage image;
+  EXPECT_EQ(runtime::DecodeJpeg(jpeg.data(), jpeg.size(), request, image), TDecodeResult::Decoded);
   return image;
 }
 
+TDecodeResult Outcome(const Bytes& jpeg, TSlideRequest request = Request(kHugeScreen)) {
+  TSlideImage image;
+  const TDecodeResult result = runtime::DecodeJpeg(jpeg.data(), jpeg.size(), request, image);
+  if (result != TDecodeResult::Decoded) {
+    EXPECT_TRUE(image.Header.empty());
+    EXPECT_TRUE(image.Bits.empty());
+  }
+  return result;
+}
+
 // The colour table entries (RGBQUAD: blue, green, red, 0) as RGB triples.
-std::vector<fixtures::Rgb> ColourTable(const runtime::TSlideImage& image) {
-  std::vector<fixtures::Rgb> table;
+std::vector<Rgb> ColourTable(const TSlideImage& image) {
+  std::vector<Rgb> table;
   const auto colours = ReadInfoHeader(image.Header.data()).ColorsUsed;
   for (std::uint32_t i = 0; i < colours; ++i) {
     const std::uint8_t* quad = image.Header.data() + runtime::dib::kInfoHeaderSize + 4 * i;
@@ -28,6 +64,20 @@ std::vector<fixtures::Rgb> ColourTable(const runtime::TSlideImage& image) {
     table.push_back({quad[2], quad[1], quad[0]});
   }
   return table;
+}
+
+// The first byte of pixel (x, y), counted from the top-left corner.
+const std::uint8_t* PixelBytes(const TSlideImage& image, int x, int y) {
+  const auto info = ReadInfoHeader(image.Header.data());
+  const std::size_t stride = RowStride(static_cast<std::size_t>(info.Width), info.BitCount);
+  return image.Bits.data() + stride * static_cast<std::size_t>(info.Height - 1 - y) +
+         static_cast<std::size_t>(x) * (info.BitCount / 8);
+}
+
+Rgb Pixel(const TSlideImage& image, int x, int y) {
+  const std::uint8_t* p = PixelBytes(image, x, y);
+  if (ReadInfoHeader(image.Header.data()).BitCount == 24) return {p[2], p[1], p[0]};
+  return ColourTable(image)[*p];
 }
 
 TEST(RuntimeJpeg, AColourPhotoDecodesTo24BitBgrRowsBottomUp) {
@@ -56,49 +106,307 @@ TEST(RuntimeJpeg, AColourPhotoDecodesTo24BitBgrRowsBottomUp) {
   EXPECT_NEAR(red.Bits[2], 220, 6);
 }
 
-TEST(RuntimeJpeg, AGreyscalePhotoDecodesTo8BitsWithGreyLevels) {
-  const auto image = Decode(fixtures::MakeJpeg(33, 20, {0, 0, 0}, true, true));
+TEST(RuntimeJpeg, AGreyscalePhotoKeepsAll256GreyLevels) {
+  // Every level from 0 to 255 across, at the best quality: all of them survive.
+  JpegOptions options;
+  options.colours = JpegColours::Grey;
+  options.quality = 100;
+  const auto jpeg = fixtures::EncodeJpeg(
+      256, 16,
+      [](int x, int) {
+        return Rgb{static_cast<std::uint8_t>(x), 0, 0};
+      },
+      options);
+  const auto image = Decode(jpeg);
   const auto info = ReadInfoHeader(image.Header.data());
   EXPECT_EQ(info.BitCount, 8);
-  ASSERT_GT(info.ColorsUsed, 1u);
-  EXPECT_LE(info.ColorsUsed, 236u);
-  EXPECT_EQ(image.Header.size(), runtime::dib::kInfoHeaderSize + 4 * info.ColorsUsed);
-  for (const auto& c : ColourTable(image)) {
+  ASSERT_EQ(info.ColorsUsed, 256u);
+  const auto table = ColourTable(image);
+  for (int i = 0; i < 256; ++i) {
+    const auto level = static_cast<std::uint8_t>(i);
+    EXPECT_TRUE(table[i].r == level && table[i].g == level && table[i].b == level) << i;
+  }
+  std::set<int> levels;
+  for (int x = 0; x < 256; ++x) {
+    levels.insert(*PixelBytes(image, x, 8));
+    EXPECT_NEAR(*PixelBytes(image, x, 8), x, 2);
+  }
+  EXPECT_GT(levels.size(), 250u);
+}
+
+TEST(RuntimeJpeg, OnAnEightBitDisplayPhotosGetAtMost236ColoursOfTheirOwn) {
+  // A greyscale photo: grey levels only.
+  const TSlideRequest reduced = Request(kHugeScreen, true);
+  const auto grey = Decode(fixtures::MakeJpeg(33, 20, {0, 0, 0}, true, true), reduced);
+  const auto greyInfo = ReadInfoHeader(grey.Header.data());
+  EXPECT_EQ(greyInfo.BitCount, 8);
+  ASSERT_GT(greyInfo.ColorsUsed, 1u);
+  EXPECT_LE(greyInfo.ColorsUsed, 236u);
+  for (const auto& c : ColourTable(grey)) {
     EXPECT_EQ(c.r, c.g);
     EXPECT_EQ(c.g, c.b);
   }
-  ASSERT_EQ(image.Bits.size(), RowStride(33, 8) * 20);
-  for (std::size_t y = 0; y < 20; ++y)
-    for (std::size_t x = 0; x < 33; ++x) EXPECT_LT(image.Bits[y * 36 + x], info.ColorsUsed);
-}
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 33; ++x) EXPECT_LT(*PixelBytes(grey, x, y), greyInfo.ColorsUsed);
 
-TEST(RuntimeJpeg, AColourPhotoOnAnEightBitDisplayGetsAtMost236Colours) {
-  const auto jpeg = fixtures::MakeJpeg(120, 90, {250, 10, 10}, false, true);
-  const auto image = Decode(jpeg, true);
+  // A colour photo: its own reds, not greys.
+  const auto image = Decode(fixtures::MakeJpeg(120, 90, {250, 10, 10}, false, true), reduced);
   const auto info = ReadInfoHeader(image.Header.data());
   EXPECT_EQ(info.BitCount, 8);
   EXPECT_GT(info.ColorsUsed, 1u);
   EXPECT_LE(info.ColorsUsed, 236u);
-  std::set<int> used;
-  const std::size_t stride = RowStride(120, 8);
-  for (std::size_t y = 0; y < 90; ++y)
-    for (std::size_t x = 0; x < 120; ++x) used.insert(image.Bits[y * stride + x]);
-  EXPECT_LT(*used.rbegin(), static_cast<int>(info.ColorsUsed));
-  // The colours are the photo's own: reds, not greys.
-  const auto table = ColourTable(image);
-  const auto pixel = table[image.Bits[0]];  // bottom-left corner
-  EXPECT_GT(pixel.r, pixel.g + 50);
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) ASSERT_LT(*PixelBytes(image, x, y), info.ColorsUsed);
+  const auto corner = Pixel(image, 0, 89);
+  EXPECT_GT(corner.r, corner.g + 50);
+}
+
+TEST(RuntimeJpeg, CmykAndYcckPhotosShowTheirColours) {
+  struct Case {
+    const char* name;
+    JpegColours colours;
+    bool adobeMarker;
+  };
+  const Case cases[] = {{"Adobe's inverted CMYK", JpegColours::Cmyk, true},
+                        {"plain CMYK", JpegColours::Cmyk, false},
+                        {"YCCK", JpegColours::Ycck, true}};
+  const Rgb colours[] = {{200, 100, 50}, {30, 160, 220}, {250, 250, 250}, {10, 10, 10}};
+  for (const Case& c : cases) {
+    for (const bool reduce : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (reduce ? ", 8-bit display" : ""));
+      JpegOptions options;
+      options.colours = c.colours;
+      options.adobeMarker = c.adobeMarker;
+      options.quality = 95;
+      const auto jpeg = fixtures::EncodeJpeg(
+          64, 16, [&](int x, int) { return colours[x / 16]; }, options);
+      const auto image = Decode(jpeg, Request(kHugeScreen, reduce));
+      // The quantiser takes no CMYK: such photos stay at 24 bits on any display.
+      EXPECT_EQ(ReadInfoHeader(image.Header.data()).BitCount, 24);
+      for (int i = 0; i < 4; ++i) {
+        const Rgb seen = Pixel(image, 16 * i + 8, 8);
+        EXPECT_TRUE(Near(seen, colours[i], 10))
+            << i << ": " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
+      }
+    }
+  }
+}
+
+TEST(RuntimeJpeg, TheExifOrientationIsReadWithinItsMarkerOnly) {
+  using jpeg::ExifOrientation;
+  for (int value = 1; value <= 8; ++value) {
+    for (const bool bigEndian : {false, true}) {
+      const Bytes exif = fixtures::ExifWithOrientation(value, bigEndian);
+      EXPECT_EQ(ExifOrientation(exif.data(), exif.size()), value);
+      // Cut anywhere before the value's end, it is ignored.
+      for (std::size_t size = 0; size + 6 < exif.size(); ++size)
+        ASSERT_EQ(ExifOrientation(exif.data(), size), 1) << size;
+    }
+  }
+  const auto patched = [](std::size_t at, std::vector<std::uint8_t> bytes) {
+    Bytes exif = fixtures::ExifWithOrientation(6);
+    std::copy(bytes.begin(), bytes.end(), exif.begin() + static_cast<std::ptrdiff_t>(at));
+    return exif;
+  };
+  // Offsets counted from the TIFF header, which starts 6 bytes in; the orientation's entry
+  // starts at 8 + 2 + 12 = 22.
+  struct Case {
+    const char* name;
+    Bytes exif;
+    int orientation;
+  };
+  const Case cases[] = {
+      {"no EXIF", patched(0, {'J', 'F', 'I', 'F'}), 1},
+      {"no byte order", patched(6, {'X', 'X'}), 1},
+      {"no TIFF mark", patched(8, {41}), 1},
+      {"directory beyond the marker", patched(10, {0xF0, 0xFF, 0xFF, 0x7F}), 1},
+      {"value 0", patched(6 + 22 + 8, {0}), 1},
+      {"value 9", patched(6 + 22 + 8, {9}), 1},
+      {"a long, not a short", patched(6 + 22 + 2, {4}), 1},
+      {"two values", patched(6 + 22 + 4, {2}), 1},
+      // Only the entries that fit in the marker are read.
+      {"more entries than the marker holds", patched(6 + 8, {0xFF, 0xFF}), 6},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ExifOrientation(c.exif.data(), c.exif.size()), c.orientation) << c.name;
+  EXPECT_EQ(ExifOrientation(nullptr, 0), 1);
+}
+
+TEST(RuntimeJpeg, TheCamerasOrientationStandsThePhotoUpright) {
+  for (const OrientationCase& c : kOrientationCases) {
+    SCOPED_TRACE(c.orientation);
+    const auto image = Decode(QuarteredPhoto(c.orientation));
+    const auto info = ReadInfoHeader(image.Header.data());
+    EXPECT_EQ(info.Width, c.turned ? 32 : 64);
+    EXPECT_EQ(info.Height, c.turned ? 64 : 32);
+    const int right = info.Width - 3, bottom = info.Height - 3;
+    EXPECT_TRUE(Near(Pixel(image, 2, 2), c.topLeft));
+    EXPECT_TRUE(Near(Pixel(image, right, 2), c.topRight));
+    EXPECT_TRUE(Near(Pixel(image, 2, bottom), c.bottomLeft));
+    EXPECT_TRUE(Near(Pixel(image, right, bottom), c.bottomRight));
+  }
+}
+
+// The part a smaller screen shows is, byte for byte, the same region of the whole photo.
+TEST(RuntimeJpeg, OnlyThePartTheScreenShowsIsDecodedAndItMatchesTheWholePhoto) {
+  const TScreenSize screens[] = {{200, 150}, {201, 149}, {111, 2000}, {2000, 111}, {1, 1}};
+  for (const JpegCase& c : kCropCases) {
+    const Bytes jpeg = fixtures::EncodeJpeg(c.width, c.height, fixtures::DetailedPixel, c.options);
+    for (const bool reduce : {false, true}) {
+      const auto whole = Decode(jpeg, Request(kHugeScreen, reduce));
+      const auto wholeInfo = ReadInfoHeader(whole.Header.data());
+      const int pixelBytes = wholeInfo.BitCount / 8;
+      for (const TScreenSize& screen : screens) {
+        SCOPED_TRACE(std::string(c.name) + (reduce ? ", 8-bit display, " : ", ") +
+                     std::to_string(screen.Width) + " x " + std::to_string(screen.Height));
+        const auto part = Decode(jpeg, Request(screen, reduce));
+        const auto info = ReadInfoHeader(part.Header.data());
+        ASSERT_EQ(info.Width, std::min(wholeInfo.Width, screen.Width));
+        ASSERT_EQ(info.Height, std::min(wholeInfo.Height, screen.Height));
+        ASSERT_EQ(info.BitCount, wholeInfo.BitCount);
+        ASSERT_EQ(part.Header.size(), whole.Header.size());
+        // Memory for the slide is bounded by the screen.
+        EXPECT_EQ(part.Bits.size(), RowStride(info.Width, info.BitCount) * info.Height);
+        // The photo's pixel at the screen's corner: the whole photo centred on the screen.
+        const int left = -std::min(0, runtime::CentredStart(screen.Width, wholeInfo.Width));
+        const int top = -std::min(0, runtime::CentredStart(screen.Height, wholeInfo.Height));
+        for (int y = 0; y < info.Height; ++y) {
+          const std::uint8_t* seen = PixelBytes(part, 0, y);
+          const std::uint8_t* expected = PixelBytes(whole, left, top + y);
+          ASSERT_TRUE(std::equal(seen, seen + info.Width * pixelBytes, expected)) << "row " << y;
+        }
+        // The colour table too: the quantiser chose it from the whole photo both times.
+        EXPECT_TRUE(std::equal(part.Header.begin() + runtime::dib::kInfoHeaderSize,
+                               part.Header.end(),
+                               whole.Header.begin() + runtime::dib::kInfoHeaderSize));
+      }
+    }
+  }
+}
+
+TEST(RuntimeJpeg, TheFitShrinksLargerPhotosToTheScreenKeepingProportions) {
+  struct Case {
+    int width, height, orientation;
+    TScreenSize screen;
+    int fittedWidth, fittedHeight;
+  };
+  const Case cases[] = {
+      {1000, 500, 0, {300, 300}, 300, 150},  {500, 1000, 0, {300, 300}, 150, 300},
+      {1000, 500, 6, {300, 300}, 150, 300},  {1000, 500, 0, {640, 480}, 640, 320},
+      {1001, 1001, 0, {640, 480}, 480, 480}, {1280, 960, 0, {640, 480}, 640, 480},
+      {200, 100, 0, {300, 300}, 200, 100},   {4000, 3, 0, {640, 480}, 640, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " turned " +
+                 std::to_string(c.orientation) + " on " + std::to_string(c.screen.Width) + " x " +
+                 std::to_string(c.screen.Height));
+    JpegOptions options;
+    options.orientation = c.orientation;
+    options.quality = 95;
+    const auto smooth = [&](int x, int y) {
+      return Rgb{static_cast<std::uint8_t>(x * 255 / c.width),
+                 static_cast<std::uint8_t>(y * 255 / c.height), 128};
+    };
+    const Bytes jpeg = fixtures::EncodeJpeg(c.width, c.height, smooth, options);
+    const auto whole = Decode(jpeg);
+    const auto wholeInfo = ReadInfoHeader(whole.Header.data());
+    for (const bool reduce : {false, true}) {
+      const TSlideRequest request = Request(c.screen, reduce, true);
+      const auto fitted = Decode(jpeg, request);
+      const auto info = ReadInfoHeader(fitted.Header.data());
+      ASSERT_EQ(info.Width, c.fittedWidth);
+      ASSERT_EQ(info.Height, c.fittedHeight);
+      // Not enlarged and not shrunk; or too thin for the comparison below, where the DCT
+      // scaling averages in the rows that the encoder repeats to fill the last block.
+      if (c.fittedWidth == wholeInfo.Width || c.fittedHeight < 8) continue;
+      EXPECT_EQ(info.BitCount, 24);
+      // Each pixel is close to the mean of the part of the whole photo that it covers.
+      for (int y = 0; y < info.Height; y += 7) {
+        for (int x = 0; x < info.Width; x += 7) {
+          const int x0 = x * wholeInfo.Width / info.Width;
+          const int x1 = std::max(x0 + 1, (x + 1) * wholeInfo.Width / info.Width);
+          const int y0 = y * wholeInfo.Height / info.Height;
+          const int y1 = std::max(y0 + 1, (y + 1) * wholeInfo.Height / info.Height);
+          int sum[3] = {0, 0, 0}, n = 0;
+          for (int v = y0; v < y1; ++v) {
+            for (int u = x0; u < x1; ++u, ++n) {
+              const Rgb p = Pixel(whole, u, v);
+              sum[0] += p.r;
+              sum[1] += p.g;
+              sum[2] += p.b;
+            }
+          }
+          const Rgb mean{static_cast<std::uint8_t>(sum[0] / n),
+                         static_cast<std::uint8_t>(sum[1] / n),
+                         static_cast<std::uint8_t>(sum[2] / n)};
+          ASSERT_TRUE(Near(Pixel(fitted, x, y), mean, 8)) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(RuntimeJpeg, AreaAveragingWeighsEachSourcePixelByWhatItCovers) {
+  // Three pixels into two: each result pixel covers one and a half source pixels.
+  std::uint8_t row[3] = {0, 90, 180};
+  std::uint8_t out[2] = {};
+  jpeg::ShrinkByArea({row, 3, 1}, 3, 1, {out, 2, 1}, 2, 1);
+  EXPECT_EQ(out[0], 30);   // (0 + 90 / 2) / 1.5
+  EXPECT_EQ(out[1], 150);  // (90 / 2 + 180) / 1.5
+  // Two by two into one, per channel.
+  std::uint8_t square[2][6] = {{10, 20, 30, 50, 60, 70}, {90, 100, 110, 130, 140, 150}};
+  std::uint8_t mean[3] = {};
+  jpeg::ShrinkByArea({square[0], 6, 3}, 2, 2, {mean, 3, 3}, 1, 1);
+  EXPECT_EQ(mean[0], 70);
+  EXPECT_EQ(mean[1], 80);
+  EXPECT_EQ(mean[2], 90);
+}
+
+TEST(RuntimeJpeg, HeadersThatClaimTooManyPixelsAreRefusedBeforeAnythingIsAllocated) {
+  for (const int side : {65500, 20000}) {
+    SCOPED_TRACE(side);
+    const Bytes bomb =
+        WithFrameSize(fixtures::MakeJpeg(64, 64, {1, 2, 3}, false, true), side, side);
+    EXPECT_EQ(Outcome(bomb), TDecodeResult::Failed);
+    EXPECT_EQ(Outcome(bomb, Request({1920, 1080}, false, true)), TDecodeResult::Failed);
+  }
+}
+
+TEST(RuntimeJpeg, AProgressivePhotoWithEndlesslyRepeatedScansIsRefused) {
+  JpegOptions options;
+  options.progressive = true;
+  const Bytes jpeg = fixtures::EncodeJpeg(64, 64, fixtures::DetailedPixel, options);
+  EXPECT_EQ(Outcome(WithLastScanRepeated(jpeg, 100)), TDecodeResult::Decoded);
+  EXPECT_EQ(Outcome(WithLastScanRepeated(jpeg, 2000)), TDecodeResult::Failed);
+}
+
+TEST(RuntimeJpeg, TheStopCheckIsAskedWhileDecodingAndEndsTheDecode) {
+  JpegOptions progressive;
+  progressive.progressive = true;
+  for (const JpegOptions& options : {JpegOptions{}, progressive}) {
+    SCOPED_TRACE(options.progressive ? "progressive" : "baseline");
+    const Bytes jpeg = fixtures::EncodeJpeg(300, 200, fixtures::DetailedPixel, options);
+    int asked = 0;
+    const auto count = [](void* p) {
+      ++*static_cast<int*>(p);
+      return false;
+    };
+    EXPECT_EQ(Outcome(jpeg, Request(kHugeScreen, false, false, {count, &asked})),
+              TDecodeResult::Decoded);
+    EXPECT_GE(asked, 1);
+    const auto stop = [](void*) { return true; };
+    EXPECT_EQ(Outcome(jpeg, Request(kHugeScreen, false, false, {stop, nullptr})),
+              TDecodeResult::Interrupted);
+  }
 }
 
 TEST(RuntimeJpeg, DataThatAreNoJpegAreRejected) {
-  runtime::TSlideImage image;
   const Bytes junk(300, 0x42);
-  EXPECT_FALSE(runtime::DecodeJpeg(junk.data(), junk.size(), false, image));
-  const Bytes empty;
-  EXPECT_FALSE(runtime::DecodeJpeg(empty.data(), 0, false, image));
+  EXPECT_EQ(Outcome(junk), TDecodeResult::Failed);
+  EXPECT_EQ(Outcome(Bytes{}), TDecodeResult::Failed);
   auto truncated = fixtures::MakeJpeg(64, 64, {1, 2, 3});
   truncated.resize(100);  // the header survives, the picture does not
-  runtime::DecodeJpeg(truncated.data(), truncated.size(), false, image);  // must not crash
+  Outcome(truncated);     // must not crash
 }
 
 }  // namespace

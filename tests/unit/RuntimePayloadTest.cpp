@@ -156,11 +156,13 @@ TEST(RuntimePayload, LoadPhotoReadsExactlyThePhotosBytes) {
   runtime::TShowState show = file.State();
   const auto offset = static_cast<std::uint32_t>(file.payloadOffset + 100);
   const auto size = static_cast<std::uint32_t>(kPhotoB.size());
-  ASSERT_TRUE(LoadPhoto(show, offset, size));
+  const runtime::TScreenSize screen{1024, 768};
+  using runtime::TLoadResult;
+  ASSERT_EQ(LoadPhoto(show, offset, size, screen), TLoadResult::Loaded);
   EXPECT_EQ(runtime::dib::ReadInfoHeader(show.ImageHeader.data()).Width, 9);
   // One byte more or less is not a complete JPEG file, and past the end is nothing at all.
-  EXPECT_FALSE(LoadPhoto(show, offset + 1, size));
-  EXPECT_FALSE(LoadPhoto(show, offset, 0xFFFFFFFFu));
+  EXPECT_EQ(LoadPhoto(show, offset + 1, size, screen), TLoadResult::Failed);
+  EXPECT_EQ(LoadPhoto(show, offset, 0xFFFFFFFFu, screen), TLoadResult::Failed);
   // A failed load keeps the slide image that was there.
   EXPECT_EQ(runtime::dib::ReadInfoHeader(show.ImageHeader.data()).Width, 9);
 }
@@ -175,8 +177,37 @@ TEST(RuntimePayload, TheShowFileOpenedAtStartIsReadEvenWhenItsNameGetsAnotherFil
                           file.payloadOffset);
   std::filesystem::rename(other.path, file.path);
   for (const auto& [index, width] : std::vector<std::pair<std::size_t, int>>{{1, 9}, {0, 16}}) {
-    ASSERT_TRUE(LoadPhoto(show, show.Photos[index].Offset, show.Photos[index].Size));
+    ASSERT_EQ(LoadPhoto(show, show.Photos[index].Offset, show.Photos[index].Size, {1024, 768}),
+              runtime::TLoadResult::Loaded);
     EXPECT_EQ(runtime::dib::ReadInfoHeader(show.ImageHeader.data()).Width, width);
+  }
+}
+
+TEST(RuntimePayload, ReservedBitZeroAsksForLargerPhotosToBeShrunkToTheScreen) {
+  // 1247 x 900 on 1024 x 768: fitted to 1024 x 739, centred 14 pixels down (14.5 to even).
+  const Bytes large = fixtures::MakeJpeg(1247, 900, {30, 200, 30});
+  struct Case {
+    std::uint8_t reserved;
+    int width, height, left, top;
+  };
+  const Case cases[] = {{0x00, 1024, 768, 0, 0},
+                        {show::kReservedFitToScreen, 1024, 739, 0, 14},
+                        {0xFF, 1024, 739, 0, 14},  // the other bits are ignored
+                        {0xFE, 1024, 768, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.reserved));
+    const CraftedShow file(Payload({{0, 5, 0}}, {large}, {}, c.reserved));
+    FakeScreen screen;
+    FakeSound sound;
+    runtime::TScreenSaver saver{screen, sound, file.State(), {}};
+    screen.input = {Message{MessageKind::KeyDown}};
+    runtime::RunScreenSaver(saver);
+    EXPECT_EQ(saver.Show.FitToScreen, (c.reserved & 1) != 0);
+    ASSERT_EQ(screen.draws.size(), 1u);
+    EXPECT_EQ(screen.draws[0].width, c.width);
+    EXPECT_EQ(screen.draws[0].height, c.height);
+    EXPECT_EQ(screen.draws[0].left, c.left);
+    EXPECT_EQ(screen.draws[0].top, c.top);
   }
 }
 

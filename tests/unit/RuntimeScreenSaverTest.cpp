@@ -51,7 +51,8 @@ TEST_F(ShowFixture, CreationReadsThePayloadAndPostsTheFirstTick) {
 
 TEST_F(ShowFixture, TicksShowEntryZeroFirstThenAdvanceAndWrap) {
   Create();
-  const std::vector<int> widths = {601, 1247, 601, 601, 1247};
+  // Of the photo wider than the screen only the part that the screen shows is kept.
+  const std::vector<int> widths = {601, 1024, 601, 601, 1024};
   const std::vector<std::uint16_t> positions = {0, 1, 2, 0, 1};
   const std::vector<std::uint32_t> periods = {2000, runtime::kShortestTimerMs, 65535000, 2000,
                                               runtime::kShortestTimerMs};
@@ -81,12 +82,44 @@ TEST_F(ShowFixture, PaintFillsTheEntrysColourAndCentresThePhoto) {
   EXPECT_EQ(screen.draws[0].top, 364);   // (768 - 41) / 2 = 363.5
   EXPECT_EQ(screen.paints, 1);
 
-  // A photo larger than the screen is centred too; the screen layer cuts it off.
+  // A photo larger than the screen is centred too: the part of it that the screen shows
+  // covers the screen.
   ASSERT_TRUE(Deliver(MessageKind::Timer));
   ASSERT_TRUE(Deliver(MessageKind::Paint));
   EXPECT_EQ(screen.fills.back().colorref, 0x00445566u);
-  EXPECT_EQ(screen.draws.back().left, -112);  // -111.5
-  EXPECT_EQ(screen.draws.back().top, -66);
+  EXPECT_EQ(screen.draws.back().left, 0);
+  EXPECT_EQ(screen.draws.back().top, 0);
+  EXPECT_EQ(screen.draws.back().width, 1024);
+  EXPECT_EQ(screen.draws.back().height, 768);
+}
+
+TEST_F(ShowFixture, AnEndRequestWhileAPhotoDecodesEndsTheShowBeforeThePhotoShows) {
+  Create();
+  screen.queue.push_back(Message{MessageKind::KeyDown});  // pressed while the first tick decodes
+  EXPECT_TRUE(Pump(saver, screen));
+  EXPECT_GE(screen.endChecks, 1);
+  EXPECT_TRUE(screen.draws.empty());
+  EXPECT_EQ(screen.Count(MessageKind::Paint), 0);
+  EXPECT_EQ(screen.Count(MessageKind::Quit), 1);
+  EXPECT_FALSE(screen.timer.has_value());
+}
+
+TEST_F(ShowFixture, AnInterruptedTickThatEndsNothingShowsTheSameEntryAgain) {
+  Create();
+  ASSERT_TRUE(Deliver(MessageKind::Timer));  // entry 0
+  ASSERT_TRUE(Deliver(MessageKind::Timer));  // entry 1, interrupted by a false alarm
+  screen.posted.clear();
+  screen.endAnswers = 1;
+  ASSERT_TRUE(Deliver(MessageKind::Timer));
+  EXPECT_EQ(saver.Show.OrderPos, 2);
+  ASSERT_EQ(screen.posted.size(), 1u);
+  EXPECT_EQ(screen.posted[0].Kind, MessageKind::Timer);  // the tick posts itself again
+  EXPECT_EQ(runtime::dib::ReadInfoHeader(saver.Show.ImageHeader.data()).Width, 1024);
+  ASSERT_TRUE(Deliver(MessageKind::Timer));
+  EXPECT_EQ(saver.Show.OrderPos, 2);  // the same entry, now shown
+  EXPECT_EQ(runtime::dib::ReadInfoHeader(saver.Show.ImageHeader.data()).Width, 601);
+  EXPECT_EQ(screen.posted.back().Kind, MessageKind::Paint);
+  EXPECT_EQ(screen.timer, 65535000u);
 }
 
 TEST_F(ShowFixture, PointerMovesWithinTwoPixelsKeepTheShow) {

@@ -2,6 +2,7 @@
 // window procedure asks of them, and show files crafted byte by byte.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -39,6 +40,8 @@ struct FakeScreen : runtime::Screen {
   std::vector<Fill> fills;
   std::vector<Draw> draws;
   int paints = 0;
+  int endAnswers = 0;
+  int endChecks = 0;
 
   bool CreateWindow() override { return canCreate; }
   void ShowWindow() override { shown = true; }
@@ -52,6 +55,18 @@ struct FakeScreen : runtime::Screen {
   void PostMessage(const runtime::Message& message) override {
     posted.push_back(message);
     queue.push_back(message);
+  }
+  // Posted messages that end the show wait in the queue; the user's input counts as coming
+  // later. The next `endAnswers` checks answer yes regardless.
+  bool EndRequested(runtime::TPoint start) override {
+    ++endChecks;
+    if (endAnswers > 0) {
+      --endAnswers;
+      return true;
+    }
+    return std::any_of(queue.begin(), queue.end(), [start](const runtime::Message& message) {
+      return runtime::EndsShow(message, start);
+    });
   }
   void SetTimer(std::uint32_t milliseconds) override {
     timer = milliseconds;
@@ -99,10 +114,10 @@ struct FakeSound : runtime::SoundOutput {
 // The header of a payload, from Reserved to the last order entry, for photos of the given
 // sizes and a sound of soundSize bytes.
 inline Bytes PayloadHeader(const show::TOrder& order, const std::vector<std::uint32_t>& photoSizes,
-                           std::uint32_t soundSize) {
+                           std::uint32_t soundSize, std::uint8_t reserved = show::kReservedValue) {
   Bytes out(show::HeaderSize(photoSizes.size(), order.size()));
   std::uint8_t* at = out.data();
-  *at = show::kReservedValue;
+  *at = reserved;
   show::PutU32(at + 1, soundSize);
   show::PutU16(at + 5, static_cast<std::uint16_t>(photoSizes.size() - 1));
   at += 7;
@@ -121,10 +136,10 @@ inline Bytes PayloadHeader(const show::TOrder& order, const std::vector<std::uin
 
 // The bytes of a payload as a builder writes it.
 inline Bytes Payload(const show::TOrder& order, const std::vector<Bytes>& photos,
-                     const Bytes& sound = {}) {
+                     const Bytes& sound = {}, std::uint8_t reserved = show::kReservedValue) {
   std::vector<std::uint32_t> sizes;
   for (const auto& photo : photos) sizes.push_back(static_cast<std::uint32_t>(photo.size()));
-  Bytes out = PayloadHeader(order, sizes, static_cast<std::uint32_t>(sound.size()));
+  Bytes out = PayloadHeader(order, sizes, static_cast<std::uint32_t>(sound.size()), reserved);
   out.insert(out.end(), sound.begin(), sound.end());
   for (const auto& photo : photos) out.insert(out.end(), photo.begin(), photo.end());
   return out;

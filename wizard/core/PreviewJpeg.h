@@ -1,7 +1,8 @@
-// The Photos page's preview decoder: reads a JPEG file's header, then decodes it with
-// libjpeg's DCT scaling at the smallest scale that is not below the size the preview needs,
-// so a large photo costs a fraction of a full decode. GUI-free; the page scales the result
-// smoothly to the fitted size.
+// The Photos page's preview decoder: reads a JPEG file's header through libjpeg's stream
+// source, then decodes it with libjpeg's DCT scaling at the smallest scale that is not below
+// the size the preview needs, so a large photo costs a fraction of a full decode. The photo
+// stands as the camera's orientation says; CMYK photos come out in their colours. GUI-free;
+// the page scales the result smoothly to the fitted size.
 #pragma once
 
 #include <cstdint>
@@ -29,12 +30,13 @@ class TPreviewJpeg {
   TPreviewJpeg(const TPreviewJpeg&) = delete;
   TPreviewJpeg& operator=(const TPreviewJpeg&) = delete;
 
-  // Reads the file and its header. On failure, the file system's or libjpeg's message.
+  // Opens the file and reads its header; anything but a regular file is refused unread, and
+  // libjpeg stops at the first error. On failure, the file system's or libjpeg's message.
   std::optional<std::string> LoadFromFile(const std::string& path);
-  // The photo's size, once loaded.
+  // The photo's size as it stands upright, once loaded.
   int Width() const;
   int Height() const;
-  // Decodes the loaded photo at the smallest DCT scale (1/8 to 8/8) whose size is at least
+  // Decodes the loaded photo upright at the smallest DCT scale whose size is at least
   // minWidth x minHeight. On failure, libjpeg's message; pixels is then empty.
   std::optional<std::string> Decode(int minWidth, int minHeight, TPreviewPixels& pixels);
 

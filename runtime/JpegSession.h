@@ -1,0 +1,141 @@
+// One libjpeg decoding session, shared by the runtime's slide decoder and the wizard's preview:
+// the error manager and its setjmp runner, the bounds on the work a file may ask for, the
+// camera's orientation, the choice of DCT scale, and the row loop that crops, skips, converts
+// CMYK and places every row where the turned picture wants it. Each decoder adds only its
+// output choice. Plain C++ and libjpeg, so the Linux and the Windows runtime compile it alike.
+#pragma once
+
+#include <chrono>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "Orientation.h"
+
+namespace lv::jpeg {
+
+// Bounds that no real photo reaches: a header that claims more pixels is refused before
+// anything is allocated for them, libjpeg's own buffers stop at kMaxMemory, and a file with
+// more scans than kMaxScans is refused while it is read.
+inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;  // 268 megapixels
+inline constexpr long kMaxMemory = 1L << 30;                         // 1 GiB
+inline constexpr int kMaxScans = 1000;
+
+// Asked between batches of rows and of scans, at most every kStopCheckInterval: true stops
+// the decode, which then reports itself interrupted. Must not throw.
+struct TStopCheck {
+  bool (*Asked)(void* context) = nullptr;
+  void* Context = nullptr;
+};
+inline constexpr std::chrono::milliseconds kStopCheckInterval{20};
+
+// A picture being filled: Top is the first byte of its top row, RowStep the bytes from one
+// row to the one below it (negative for bottom-up rows), PixelBytes the bytes of one pixel.
+struct TPicture {
+  std::uint8_t* Top = nullptr;
+  std::ptrdiff_t RowStep = 0;
+  int PixelBytes = 0;
+};
+
+// The part of the decoded picture (at its output scale, as stored) that a decode delivers:
+// columns [Left, Left + Width), rows [Top, Top + Height).
+struct TRegion {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+struct TRgb {
+  std::uint8_t R = 0, G = 0, B = 0;
+};
+
+// Places a whole width x height picture, as stored, into `to`, turned by the orientation.
+void PlaceTurned(const TPicture& from, int width, int height, int orientation, const TPicture& to);
+
+class TSession {
+ public:
+  explicit TSession(TStopCheck stop = {});
+  ~TSession();
+  TSession(const TSession&) = delete;
+  TSession& operator=(const TSession&) = delete;
+
+  // Read the header from a JPEG file in memory or from an open file, keeping the EXIF marker
+  // for the orientation. False when libjpeg rejects the header or the photo passes kMaxPixels.
+  bool Open(const std::uint8_t* data, std::size_t size);
+  bool Open(std::FILE* file);
+
+  // libjpeg's state, for the decoder's output choice between Open and Decode.
+  jpeg_decompress_struct& Info() { return cinfo_; }
+  const jpeg_decompress_struct& Info() const { return cinfo_; }
+  // The camera's orientation (1 to 8, from EXIF) and the photo as it is to be shown.
+  int Orientation() const { return orientation_; }
+  int ShownWidth() const;
+  int ShownHeight() const;
+  // Four-component photos (CMYK, or YCCK that libjpeg turns into CMYK) come out as CMYK and are
+  // delivered as blue, green, red (and 0xFF where a pixel has four bytes).
+  bool IsCmyk() const;
+
+  // Picks the smallest of libjpeg's scales (1/8 to 16/8) whose output is at least
+  // minWidth x minHeight as stored (before turning), or the largest, and sets the output
+  // size; a decode at full size asks for the photo's own size.
+  bool ChooseScale(unsigned minWidth, unsigned minHeight);
+
+  // Decodes the region of the photo at the chosen scale and hands each of its rows to place
+  // (columns as stored, already converted to the picture's pixel layout). Rows above the
+  // region are skipped and columns outside it cropped where libjpeg can (not while colours are
+  // quantised in two passes, which must see the whole photo); rows below it are not decoded.
+  // With `direct`, rows that need neither cropping nor conversion go straight into their
+  // place there instead (the region's top row at its top).
+  // Pixels have pixelBytes bytes each (CMYK is converted to that).
+  using TPlaceRow = void (*)(void* context, int row, const std::uint8_t* pixels);
+  bool Decode(const TRegion& region, int pixelBytes, TPlaceRow place, void* context,
+              const TPicture* direct = nullptr);
+  // The common case: the region placed into picture, turned by the camera's orientation, with
+  // the region's top-left corner at picture's top-left.
+  bool DecodeTurned(const TRegion& region, const TPicture& picture);
+
+  // The quantiser's colours, kept when the decode started (libjpeg frees its own map).
+  const std::vector<TRgb>& ColourMap() const { return colourMap_; }
+
+  // Why the last step failed: libjpeg's message, or one of ours.
+  const std::string& Message() const { return message_; }
+  bool Interrupted() const { return interrupted_; }
+
+ private:
+  template <typename Step>
+  bool Run(Step& step) {
+    return RunStep([](void* p) { (*static_cast<Step*>(p))(); }, &step);
+  }
+  bool RunStep(void (*step)(void*), void* context);
+  void ReadHeader();
+  void CheckStop();
+  void KeepColourMap();
+  [[noreturn]] void Fail(const char* message, bool interrupted = false);
+
+  static void ErrorExit(j_common_ptr cinfo);
+  static void Progress(j_common_ptr cinfo);
+
+  jpeg_decompress_struct cinfo_{};
+  jpeg_error_mgr errors_{};
+  jpeg_progress_mgr progress_{};
+  std::jmp_buf failure_{};
+  TStopCheck stop_;
+  std::chrono::steady_clock::time_point nextStopCheck_{};
+  int orientation_ = 1;
+  std::string message_;
+  bool interrupted_ = false;
+  std::vector<TRgb> colourMap_;
+  // Buffers of the row loop, kept here so that nothing with a destructor lives in a frame that
+  // libjpeg may jump over.
+  std::vector<std::uint8_t> batch_;
+  std::vector<std::uint8_t> converted_;
+  std::vector<JSAMPROW> rows_;
+};
+
+}  // namespace lv::jpeg

@@ -1,0 +1,51 @@
+// The slide image's pixel rows: a buffer that the kernel may back with transparent huge pages
+// where it offers them, so filling a large bitmap costs a few page faults instead of
+// thousands. Elsewhere it is an ordinary buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace lv::runtime {
+
+template <typename T>
+struct THugePageAllocator {
+  using value_type = T;
+  static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+  THugePageAllocator() = default;
+  template <typename U>
+  THugePageAllocator(const THugePageAllocator<U>&) {}
+
+  T* allocate(std::size_t n) {
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes < kHugePage) return static_cast<T*>(::operator new(bytes));
+    const std::size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = ::operator new (whole, std::align_val_t{kHugePage});
+#if defined(MADV_HUGEPAGE)
+    ::madvise(memory, whole, MADV_HUGEPAGE);  // advice only: harmless where refused
+#endif
+    return static_cast<T*>(memory);
+  }
+  void deallocate(T* memory, std::size_t n) {
+    if (n * sizeof(T) < kHugePage) {
+      ::operator delete(memory);
+    } else {
+      ::operator delete (memory, std::align_val_t{kHugePage});
+    }
+  }
+  template <typename U>
+  bool operator==(const THugePageAllocator<U>&) const {
+    return true;
+  }
+};
+
+using TPixelBits = std::vector<std::uint8_t, THugePageAllocator<std::uint8_t>>;
+
+}  // namespace lv::runtime
