@@ -20,8 +20,10 @@ namespace lv::testing {
 // How the tests run one runtime.
 struct RuntimeHost {
   std::string name;
-  // The runtime file that shows are built on (lvbuild --runtime).
+  // The runtime file that shows are built on.
   std::string runtime;
+  // lvbuild's options that choose it.
+  std::vector<std::string> buildOptions;
   // Put in front of a show file's path to start it: nothing, or the Wine loader.
   std::vector<std::string> launcher;
   // Extra environment of every show process.

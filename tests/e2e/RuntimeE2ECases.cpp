@@ -75,7 +75,8 @@ std::string RuntimeE2E::Photo(const std::string& name, const Bytes& jpeg) const 
 std::string RuntimeE2E::Show(const std::vector<std::string>& slides, const std::string& sound,
                              const std::string& name) const {
   const std::string out = (dir_ / name).string();
-  std::vector<std::string> command = {LVBUILD_PATH, "-o", out, "--runtime", Host().runtime};
+  std::vector<std::string> command = {LVBUILD_PATH, "-o", out};
+  command.insert(command.end(), Host().buildOptions.begin(), Host().buildOptions.end());
   if (!sound.empty()) command.insert(command.end(), {"--sound", sound});
   command.insert(command.end(), slides.begin(), slides.end());
   EXPECT_EQ(RunToEnd(command), 0);

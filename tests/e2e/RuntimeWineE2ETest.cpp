@@ -49,8 +49,15 @@ std::vector<std::string> CaptureWithAlsaFile(const std::string& capture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runtime, RuntimeE2E,
-    ::testing::Values(RuntimeHost{
-        "Windows", LUMIVANE_WIN64_PATH, {kWine}, {}, true, CaptureWithAlsaFile}),
+    // The shows are built as a user builds them: lvbuild --target windows takes the runtime
+    // from its own folder, the install folder, where LUMIVANE_WIN64_PATH lies.
+    ::testing::Values(RuntimeHost{"Windows",
+                                  LUMIVANE_WIN64_PATH,
+                                  {"--target", "windows"},
+                                  {kWine},
+                                  {},
+                                  true,
+                                  CaptureWithAlsaFile}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
