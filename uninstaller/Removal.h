@@ -17,11 +17,11 @@ inline constexpr std::array<const char*, 3> kMenuEntries = {
 
 // Files deleted from the install folder, in this order. The uninstaller itself is not
 // among them, and the install folder stays. After the product's nine files come the
-// command-line builder and, last, Readme.htm, the help page the home-page, support and
-// bug-report links open.
-inline constexpr std::array<const char*, 11> kInstalledFiles = {
-    "lvWizard",    "Lumivane.scr", "License.htm", "Tellf.url", "Lumivanehp.url", "Support.url",
-    "Reportb.url", "lv.gif",       "lvLogo.gif",  "lvbuild",   "Readme.htm",
+// command-line builder, the Windows runtime and, last, Readme.htm, the help page the
+// home-page, support and bug-report links open.
+inline constexpr std::array<const char*, 12> kInstalledFiles = {
+    "lvWizard",    "Lumivane.scr", "License.htm", "Tellf.url", "Lumivanehp.url",     "Support.url",
+    "Reportb.url", "lv.gif",       "lvLogo.gif",  "lvbuild",   "Lumivane-win64.scr", "Readme.htm",
 };
 
 // Manual pages deleted from the user's manual folder (DataHome()/man/man1/).

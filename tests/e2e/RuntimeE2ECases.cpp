@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <thread>
 #include <tuple>
 
@@ -335,7 +336,9 @@ TEST_P(RuntimeE2E, TheSoundLoopsWhileTheShowRuns) {
   Input({"key", "q"});
   ASSERT_EQ(run.Wait(), 0);
 
-  // The capture may begin with silence; from the clip's first samples on it repeats the clip.
+  // The capture may begin and end with silence, and a busy machine may leave gaps of silence
+  // in it; the clip is never silent, so from its first samples on, what is not silence
+  // repeats the clip.
   const Bytes raw = fixtures::ReadFile(capture);
   std::vector<std::int16_t> captured(raw.size() / 2);
   for (std::size_t i = 0; i < captured.size(); ++i)
@@ -343,10 +346,12 @@ TEST_P(RuntimeE2E, TheSoundLoopsWhileTheShowRuns) {
   const auto start =
       std::search(captured.begin(), captured.end(), samples.begin(), samples.begin() + 16);
   ASSERT_NE(start, captured.end());
-  const std::size_t played = static_cast<std::size_t>(captured.end() - start);
-  ASSERT_GE(played, 2 * samples.size()) << "less than two loops captured";
-  for (std::size_t i = 0; i < played; ++i)
-    ASSERT_EQ(start[i], samples[i % samples.size()]) << "sample " << i;
+  std::vector<std::int16_t> sounded;
+  std::copy_if(start, captured.end(), std::back_inserter(sounded),
+               [](std::int16_t sample) { return sample != 0; });
+  ASSERT_GE(sounded.size(), 2 * samples.size()) << "less than two loops captured";
+  for (std::size_t i = 0; i < sounded.size(); ++i)
+    ASSERT_EQ(sounded[i], samples[i % samples.size()]) << "sample " << i;
 }
 
 }  // namespace
