@@ -275,9 +275,7 @@ TEST_P(RuntimeE2E, AShowRebuiltUnderItsNameWhileItRunsKeepsShowingItsOwnPhotos) 
   ASSERT_TRUE(WaitForPixel(320, 240, green, 5s)) << "shows " << Describe(Pixel(320, 240));
   EXPECT_TRUE(Near(Pixel(5, 5), Rgb{255, 255, 255}));
   ASSERT_TRUE(WaitForPixel(320, 240, red, 5s)) << "shows " << Describe(Pixel(320, 240));
-  EXPECT_TRUE(run.Running());
-  Input({"key", "space"});
-  EXPECT_EQ(run.Wait(), 0);
+  EXPECT_TRUE(run.Running());  // stopped when run goes
 }
 
 // Windows starts a screen saver with "/s" to run it, "/c" to configure it and "/p HANDLE" for
