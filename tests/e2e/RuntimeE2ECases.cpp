@@ -218,7 +218,9 @@ TEST_P(RuntimeE2E, PointerMovesOfTwoPixelsKeepTheShowAndThreeEndIt) {
 
 TEST_P(RuntimeE2E, AKeyOrAButtonEndsTheShowWithExitCodeZero) {
   const auto show = Show(GreenSlide(Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9}))));
-  for (const auto& input : std::vector<std::vector<std::string>>{{"key", "a"}, {"click", "1"}}) {
+  // Alt+F4 is a system key: it ends the show through the system's close.
+  for (const auto& input : std::vector<std::vector<std::string>>{
+           {"key", "a"}, {"click", "1"}, {"click", "3"}, {"key", "alt+F4"}}) {
     SCOPED_TRACE(input[1]);
     Process run = Start(show);
     ASSERT_TRUE(WaitForPixel(5, 5, kGreen));
