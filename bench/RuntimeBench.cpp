@@ -66,7 +66,7 @@ void WriteShow(const std::string& path, const Bytes& runtime, const Bytes& photo
   sizes.push_back(static_cast<std::uint32_t>(photo.size()));
   const lv::show::TOrder order{{static_cast<std::uint16_t>(photosBefore), 60, 0}};
   Bytes head = runtime;
-  const Bytes header = lv::testing::PayloadHeader(order, sizes, 0);
+  const Bytes header = lv::show::EncodeHeader({lv::show::kReservedValue, 0, sizes, order});
   head.insert(head.end(), header.begin(), header.end());
   lv::fixtures::WriteFile(path, head);
   std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);

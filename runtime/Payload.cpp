@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Jpeg.h"
+#include "ShowHeader.h"
 
 namespace lv::runtime {
 
@@ -14,30 +15,13 @@ using Bytes = std::vector<std::uint8_t>;
 
 bool ReadTables(TShowState& show) {
   const ShowFileReader& file = show.File;
-  std::uint64_t position = show.PayloadOffset;
-
-  // Reserved, SoundSize, PhotoHigh.
-  constexpr std::uint64_t kFixed =
-      show::kReservedSize + show::kSoundSizeSize + show::kHighIndexSize;
-  const auto fixed = file.Read(position, kFixed);
-  if (!fixed) return false;
-  position += kFixed;
-  const std::uint32_t soundSize = show::GetU32(fixed->data() + show::kReservedSize);
-  const std::size_t photos = show::GetU16(fixed->data() + kFixed - show::kHighIndexSize) + 1u;
-
-  // Every photo's Size, then OrderHigh.
-  const auto sizes = file.Read(position, show::kPhotoSizeSize * photos + show::kHighIndexSize);
-  if (!sizes) return false;
-  position += sizes->size();
-  const std::size_t entries = show::GetU16(sizes->data() + sizes->size() - 2) + 1u;
-
-  // The order entries.
-  const auto order = file.Read(position, show::kOrderEntrySize * entries);
-  if (!order) return false;
-  position += order->size();
-  show::TOrder orderTable(entries);
-  for (std::size_t i = 0; i < entries; ++i)
-    orderTable[i] = show::DecodeOrderEntry(order->data() + show::kOrderEntrySize * i);
+  auto header = show::DecodeHeader(
+      [&file](std::uint64_t position, std::size_t count) { return file.Read(position, count); },
+      show.PayloadOffset);
+  if (!header) return false;
+  const std::uint32_t soundSize = header->SoundSize;
+  const std::size_t photos = header->PhotoSizes.size();
+  std::uint64_t position = show.PayloadOffset + show::HeaderSize(photos, header->Order.size());
 
   // The sound: a SoundSize beyond the end of the file fails before it is allocated.
   Bytes sound;
@@ -53,13 +37,13 @@ bool ReadTables(TShowState& show) {
   for (std::size_t i = 0; i < photos; ++i) {
     if (position > std::numeric_limits<std::uint32_t>::max()) return false;
     photoTable[i].Offset = static_cast<std::uint32_t>(position);
-    photoTable[i].Size = show::GetU32(sizes->data() + show::kPhotoSizeSize * i);
+    photoTable[i].Size = header->PhotoSizes[i];
     position += photoTable[i].Size;
   }
 
-  show.FitToScreen = (fixed->front() & show::kReservedFitToScreen) != 0;
+  show.FitToScreen = (header->Reserved & show::kReservedFitToScreen) != 0;
   show.Photos = std::move(photoTable);
-  show.Order = std::move(orderTable);
+  show.Order = std::move(header->Order);
   show.SoundData = std::move(sound);
   show.OrderPos = 0;
   show.Started = false;

@@ -12,7 +12,7 @@
 #include <tuple>
 
 #include "RuntimeE2E.h"
-#include "ShowFile.h"
+#include "ShowHeader.h"
 
 namespace lv::testing {
 
@@ -110,10 +110,15 @@ TEST_P(RuntimeE2E, TheShowsPayloadStartsAtTheRuntimesSize) {
       fixtures::ReadFile(Show({Photo("p.jpg", fixtures::MakeJpeg(8, 8, {200, 100, 50})) + ":7"}));
   ASSERT_GT(show.size(), runtime.size() + show::HeaderSize(1, 1));
   EXPECT_TRUE(std::equal(runtime.begin(), runtime.end(), show.begin()));
-  const std::uint8_t* payload = show.data() + runtime.size();
-  EXPECT_EQ(show::GetU32(payload + 1), 0u);  // no sound
-  EXPECT_EQ(show::GetU16(payload + 5), 0u);  // one photo
-  EXPECT_EQ(show::DecodeOrderEntry(payload + 13).Time, 7u);
+  const auto header = show::DecodeHeader(
+      [&show](std::uint64_t at, std::size_t count) {
+        return std::optional<Bytes>(Bytes(show.begin() + at, show.begin() + at + count));
+      },
+      runtime.size());
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->SoundSize, 0u);
+  EXPECT_EQ(header->PhotoSizes.size(), 1u);
+  EXPECT_EQ(header->Order, (show::TOrder{{0, 7, 0x00E74538}}));
   // The show runs, so the runtime found its payload there.
   Process run = Start((dir_ / "Show.scr").string());
   EXPECT_TRUE(WaitForPixel(320, 240, Rgb{200, 100, 50}, 15s));

@@ -12,7 +12,7 @@
 #include "Dib.h"
 #include "Fixtures.h"
 #include "ScreenSaver.h"
-#include "ShowFile.h"
+#include "ShowHeader.h"
 
 namespace lv::testing {
 
@@ -111,35 +111,13 @@ struct FakeSound : runtime::SoundOutput {
   }
 };
 
-// The header of a payload, from Reserved to the last order entry, for photos of the given
-// sizes and a sound of soundSize bytes.
-inline Bytes PayloadHeader(const show::TOrder& order, const std::vector<std::uint32_t>& photoSizes,
-                           std::uint32_t soundSize, std::uint8_t reserved = show::kReservedValue) {
-  Bytes out(show::HeaderSize(photoSizes.size(), order.size()));
-  std::uint8_t* at = out.data();
-  *at = reserved;
-  show::PutU32(at + 1, soundSize);
-  show::PutU16(at + 5, static_cast<std::uint16_t>(photoSizes.size() - 1));
-  at += 7;
-  for (const std::uint32_t size : photoSizes) {
-    show::PutU32(at, size);
-    at += 4;
-  }
-  show::PutU16(at, static_cast<std::uint16_t>(order.size() - 1));
-  at += 2;
-  for (const auto& entry : order) {
-    show::EncodeOrderEntry(entry, at);
-    at += 8;
-  }
-  return out;
-}
-
 // The bytes of a payload as a builder writes it.
 inline Bytes Payload(const show::TOrder& order, const std::vector<Bytes>& photos,
                      const Bytes& sound = {}, std::uint8_t reserved = show::kReservedValue) {
   std::vector<std::uint32_t> sizes;
   for (const auto& photo : photos) sizes.push_back(static_cast<std::uint32_t>(photo.size()));
-  Bytes out = PayloadHeader(order, sizes, static_cast<std::uint32_t>(sound.size()), reserved);
+  Bytes out =
+      show::EncodeHeader({reserved, static_cast<std::uint32_t>(sound.size()), sizes, order});
   out.insert(out.end(), sound.begin(), sound.end());
   for (const auto& photo : photos) out.insert(out.end(), photo.begin(), photo.end());
   return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Paths.h"
+#include "ShowHeader.h"
 
 namespace lv {
 namespace {
@@ -11,37 +12,28 @@ BuildError Cancelled(const std::string& destination) {
   return BuildError{destination, "the build was cancelled", true};
 }
 
-BuildFailure WriteU8(OutputFile& output, std::uint8_t value) {
-  return output.Write(&value, 1);
-}
+// Writes an encoded header piece by piece, each piece right after the one before.
+class HeaderPieces {
+ public:
+  HeaderPieces(OutputFile& output, show::Bytes header)
+      : output_(output), header_(std::move(header)) {}
+  // Writes the next size bytes.
+  BuildFailure Next(std::size_t size) {
+    const BuildFailure failure = output_.Write(header_.data() + written_, size);
+    written_ += size;
+    return failure;
+  }
 
-BuildFailure WriteU16(OutputFile& output, std::uint16_t value) {
-  std::uint8_t bytes[show::kHighIndexSize];
-  show::PutU16(bytes, value);
-  return output.Write(bytes, sizeof bytes);
-}
-
-BuildFailure WriteU32(OutputFile& output, std::uint32_t value) {
-  std::uint8_t bytes[4];
-  show::PutU32(bytes, value);
-  return output.Write(bytes, sizeof bytes);
-}
-
-BuildFailure WriteOrderEntry(OutputFile& output, const show::OrderEntry& entry) {
-  std::uint8_t bytes[show::kOrderEntrySize];
-  show::EncodeOrderEntry(entry, bytes);
-  return output.Write(bytes, sizeof bytes);
-}
+ private:
+  OutputFile& output_;
+  const show::Bytes header_;
+  std::size_t written_ = 0;
+};
 
 // Reserved: 0 for a show as designed, with the fit bit when the show asks for it.
 std::uint8_t ReservedByte(const BuildRequest& request) {
   return request.FitToScreen ? show::kReservedValue | show::kReservedFitToScreen
                              : show::kReservedValue;
-}
-
-// The highest index of a table of count entries, as stored in 16 bits.
-std::uint16_t HighIndex(std::size_t count) {
-  return static_cast<std::uint16_t>(count - 1);
 }
 
 }  // namespace
@@ -159,7 +151,10 @@ BuildFailure ShowBuilder::WriteShow(const BuildRequest& request, OutputFile& out
     if (auto error = Status("Packing program code...", destination)) return error;
     if (auto error = CopyData(runtime, output, runtimeSize)) return error;
   }
-  if (auto error = WriteU8(output, ReservedByte(request))) return error;
+  HeaderPieces header(
+      output, show::EncodeHeader({ReservedByte(request), static_cast<std::uint32_t>(soundSize),
+                                  photoSizes, order_}));
+  if (auto error = header.Next(show::kReservedSize)) return error;
 
   SourceFile sound;
   if (soundSize != 0) {
@@ -167,22 +162,20 @@ BuildFailure ShowBuilder::WriteShow(const BuildRequest& request, OutputFile& out
     SetBarMax(soundSize);
   }
   if (auto error = Status("Writting wav entry...", destination)) return error;
-  if (auto error = WriteU32(output, static_cast<std::uint32_t>(soundSize))) return error;
+  if (auto error = header.Next(show::kSoundSizeSize)) return error;
 
   if (auto error = Status("Initial jpg entries...", destination)) return error;
-  if (auto error = WriteU16(output, HighIndex(fPhotos_.size()))) return error;
+  if (auto error = header.Next(show::kHighIndexSize)) return error;
   if (auto error = Status("Writting jpg entries...", destination)) return error;
   for (const std::uint32_t size : photoSizes) {
     SetBarMax(barMax_ + size);
-    if (auto error = WriteU32(output, size)) return error;
+    if (auto error = header.Next(show::kPhotoSizeSize)) return error;
   }
 
   if (auto error = Status("Initial order entries...", destination)) return error;
-  if (auto error = WriteU16(output, HighIndex(order_.size()))) return error;
+  if (auto error = header.Next(show::kHighIndexSize)) return error;
   if (auto error = Status("Writing order entries...", destination)) return error;
-  for (const show::OrderEntry& entry : order_) {
-    if (auto error = WriteOrderEntry(output, entry)) return error;
-  }
+  if (auto error = header.Next(show::kOrderEntrySize * order_.size())) return error;
 
   if (soundSize != 0) {
     const std::string text = "Packing " + platform::NamePart(request.SoundFile) + " sound data...";
