@@ -14,8 +14,22 @@ std::string OwnExecutablePath() {
   return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
+namespace {
+
+std::string& ChosenInstallFolder() {
+  static std::string folder;
+  return folder;
+}
+
+}  // namespace
+
 std::string InstallFolder() {
-  return FolderPart(OwnExecutablePath());
+  const std::string& chosen = ChosenInstallFolder();
+  return chosen.empty() ? FolderPart(OwnExecutablePath()) : chosen;
+}
+
+void UseInstallFolder(std::string folder) {
+  ChosenInstallFolder() = std::move(folder);
 }
 
 }  // namespace lv::platform

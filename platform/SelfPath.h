@@ -11,4 +11,8 @@ std::string OwnExecutablePath();
 // where the runtime file, the link files and the licence page are found by bare name.
 std::string InstallFolder();
 
+// Test seam: a test program, which lives beside its build files, points InstallFolder() at
+// a built install folder (ending in '/'); an empty folder gives the executable's own again.
+void UseInstallFolder(std::string folder);
+
 }  // namespace lv::platform

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "InstalledFiles.h"  // kInstalledFiles, from the install manifest
+
 namespace lv::uninstall {
 
 // Menu entries deleted from the menu folder, in this order.
@@ -13,15 +15,6 @@ inline constexpr std::array<const char*, 3> kMenuEntries = {
     "Lumivane Wizard.desktop",
     "License.desktop",
     "Uninstall.desktop",
-};
-
-// Files deleted from the install folder, in this order. The uninstaller itself is not
-// among them, and the install folder stays. After the product's nine files come the
-// command-line builder, the Windows runtime and, last, Readme.htm, the help page the
-// home-page, support and bug-report links open.
-inline constexpr std::array<const char*, 12> kInstalledFiles = {
-    "lvWizard",    "Lumivane.scr", "License.htm", "Tellf.url", "Lumivanehp.url",     "Support.url",
-    "Reportb.url", "lv.gif",       "lvLogo.gif",  "lvbuild",   "Lumivane-win64.scr", "Readme.htm",
 };
 
 // Manual pages deleted from the user's manual folder (DataHome()/man/man1/).

@@ -3,7 +3,10 @@
 #include <QApplication>
 
 #include "Confirm.h"
+#include "LumivaneVersion.h"
 #include "SelfPath.h"
+
+LUMIVANE_VERSION_RESOURCE(lv::version::kUninstallerResource);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -6,6 +6,8 @@
 #include "LumivaneVersion.h"
 #include "WMain.h"
 
+LUMIVANE_VERSION_RESOURCE(lv::version::kWizardResource);
+
 int main(int argc, char* argv[]) {
   // Past the file size limit a build's write then fails with EFBIG and the build cleans up
   // and says so, instead of the wizard ending with a temporary file left behind.

@@ -11,6 +11,7 @@
 #include "Dialogs.h"
 #include "Fixtures.h"
 #include "Photos.h"
+#include "SelfPath.h"
 #include "WMain.h"
 #include "XScreen.h"
 
@@ -59,6 +60,7 @@ class PreviewE2ETest : public QObject {
     const std::string photo = (dir / "Photo.jpg").string();
     lv::fixtures::WriteFile(photo, lv::fixtures::MakeJpeg(160, 120, {200, 40, 40}));
 
+    lv::platform::UseInstallFolder(LUMIVANE_INSTALL_FOLDER);  // where the runtime file is
     TWizardForm wizard;
     TAboutForm about;
     wizard.show();

@@ -17,6 +17,7 @@
 #include "Finish.h"
 #include "Name.h"
 #include "Photos.h"
+#include "SelfPath.h"
 #include "Sound.h"
 #include "WMain.h"
 #include "Welcome.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
   QStringList photos;
   for (int i = 2; i < argc; ++i) photos << QString::fromLocal8Bit(argv[i]);
 
+  lv::platform::UseInstallFolder(LUMIVANE_INSTALL_FOLDER);
   TWizardForm wizard;
   TAboutForm about;
   wizard.show();

@@ -39,6 +39,8 @@ struct ShellCall {
 class WizardFlowTest : public QObject {
   Q_OBJECT
  private slots:
+  void initTestCase() { lv::platform::UseInstallFolder(LUMIVANE_INSTALL_FOLDER); }
+
   void init() {
     lv::SlideList.clear();
     wizard = new TWizardForm;

@@ -1,0 +1,46 @@
+# Fills an install folder with the files of the install manifest: those copied from the
+# source tree, the link files written for the folder they live in, and, given FROM (a built
+# install folder or a copy of one), the programs. A program is copied beside its old self
+# and renamed over it, so one that is running (the wizard, say) is replaced too.
+#   cmake -DDEST=FOLDER [-DFROM=FOLDER] -P cmake/FillInstallFolder.cmake
+if(NOT DEST)
+  message(FATAL_ERROR "FillInstallFolder: DEST (the install folder) is required")
+endif()
+get_filename_component(source_tree "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+include(${CMAKE_CURRENT_LIST_DIR}/InstallManifest.cmake)
+get_filename_component(folder "${DEST}" ABSOLUTE)
+
+if(FROM)
+  lumivane_manifest(programs KIND program)
+  lumivane_manifest(uninstaller KIND uninstaller)
+  foreach(program IN LISTS programs uninstaller)
+    if(NOT EXISTS "${FROM}/${program}" OR IS_DIRECTORY "${FROM}/${program}")
+      message(FATAL_ERROR "install: ${FROM}/${program} is missing: build first")
+    endif()
+  endforeach()
+  file(MAKE_DIRECTORY "${folder}")
+  foreach(program IN LISTS programs uninstaller)
+    file(COPY_FILE "${FROM}/${program}" "${folder}/.${program}.new")
+    file(RENAME "${folder}/.${program}.new" "${folder}/${program}")
+  endforeach()
+endif()
+
+lumivane_manifest(copies KIND copy)
+foreach(name IN LISTS copies)
+  lumivane_manifest_source(${name} path)
+  configure_file("${source_tree}/${path}" "${folder}/${name}" COPYONLY)
+endforeach()
+
+# The folder as the path of a file:// URL: characters that would end or change the path are
+# escaped ('%' first).
+set(LINK_FOLDER "${folder}/")
+foreach(pair "%;%25" " ;%20" "#;%23" "?;%3F")
+  list(GET pair 0 raw)
+  list(GET pair 1 escaped)
+  string(REPLACE "${raw}" "${escaped}" LINK_FOLDER "${LINK_FOLDER}")
+endforeach()
+lumivane_manifest(links KIND link)
+foreach(name IN LISTS links)
+  lumivane_manifest_source(${name} path)
+  configure_file("${source_tree}/${path}" "${folder}/${name}" @ONLY)
+endforeach()

@@ -1,0 +1,52 @@
+# The files of the install folder, listed once. The build's install folder holds exactly
+# these, scripts/install installs them (cmake/FillInstallFolder.cmake), and the uninstaller's
+# name table is generated from them. In the order Uninstall deletes them: the product's nine
+# files first, Readme.htm last. Each name comes with where it comes from:
+#   program         built into the install folder by this build, copied as built
+#   uninstaller     the same, but never among the names Uninstall deletes
+#   copy:PATH       copied from PATH in the source tree
+#   link:PATH       an Internet shortcut written from the template PATH in the source tree for
+#                   the folder it lives in (its URL points into that folder)
+set(LUMIVANE_MANIFEST
+  "lvWizard=program"
+  "Lumivane.scr=program"
+  "License.htm=copy:wizard/resources/links/License.htm"
+  "Tellf.url=copy:wizard/resources/links/Tellf.url"
+  "Lumivanehp.url=link:wizard/resources/links/Lumivanehp.url.in"
+  "Support.url=link:wizard/resources/links/Support.url.in"
+  "Reportb.url=link:wizard/resources/links/Reportb.url.in"
+  "lv.gif=copy:wizard/resources/pictures/lv.gif"
+  "lvLogo.gif=copy:wizard/resources/pictures/lvLogo.gif"
+  "lvbuild=program"
+  "Lumivane-win64.scr=program"
+  "Readme.htm=copy:wizard/resources/links/Readme.htm"
+  "Uninstall=uninstaller"
+)
+
+# lumivane_manifest(<names-var> [KIND <kind>] [DELETED]): the names of the manifest, in
+# order; with KIND only those of that kind (program, uninstaller, copy or link); with DELETED
+# only those Uninstall deletes (all but the uninstaller).
+function(lumivane_manifest out)
+  cmake_parse_arguments(M "DELETED" "KIND" "" ${ARGN})
+  set(names)
+  foreach(entry IN LISTS LUMIVANE_MANIFEST)
+    string(REGEX MATCH "^([^=]+)=([^:]+)" _ "${entry}")
+    if((NOT M_KIND OR M_KIND STREQUAL CMAKE_MATCH_2) AND
+       NOT (M_DELETED AND CMAKE_MATCH_2 STREQUAL "uninstaller"))
+      list(APPEND names "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# lumivane_manifest_source(<name> <path-var>): where a copy or link entry comes from.
+function(lumivane_manifest_source name out)
+  foreach(entry IN LISTS LUMIVANE_MANIFEST)
+    string(REGEX MATCH "^([^=]+)=[^:]+:(.*)$" _ "${entry}")
+    if(CMAKE_MATCH_1 STREQUAL name)
+      set(${out} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "InstallManifest: ${name} has no source")
+endfunction()
