@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -22,7 +23,7 @@
 #include "Fixtures.h"
 #include "Payload.h"
 #include "Process.h"
-#include "RuntimeSupport.h"
+#include "ShowHeader.h"
 #include "XScreen.h"
 
 namespace {

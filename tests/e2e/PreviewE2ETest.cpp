@@ -11,6 +11,7 @@
 #include "Dialogs.h"
 #include "Fixtures.h"
 #include "Photos.h"
+#include "Process.h"
 #include "SelfPath.h"
 #include "WMain.h"
 #include "XScreen.h"
@@ -90,7 +91,7 @@ class PreviewE2ETest : public QObject {
                                    .arg(ProcessesOf(preview).size())));
     QVERIFY(wizard.PhotosFrame->isVisible());  // the wizard is back on its Photos page
 
-    QCOMPARE(QProcess::execute("xdotool", {"key", "a"}), 0);
+    QCOMPARE(lv::testing::Process({"/usr/bin/xdotool", "key", "a"}).Wait(), 0);
     QVERIFY(WaitFor([&] { return ProcessesOf(preview).empty(); }, 10s));
     lv::dialogs::SetTestHooks({});
     qunsetenv("XDG_RUNTIME_DIR");

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -19,6 +18,7 @@
 #include "Fixtures.h"
 #include "Name.h"
 #include "Photos.h"
+#include "Process.h"
 #include "Shell.h"
 #include "SlideList.h"
 #include "Sound.h"
@@ -340,14 +340,12 @@ class CompilerTest : public QObject {
   // fails.
   Bytes LvbuildShow() const {
     const std::string cli = Path("Cli.scr");
-    QProcess lvbuild;
-    lvbuild.start(QStringLiteral(LVBUILD_PATH),
-                  {"-o", Q(cli), "--sound", Q(sound), "--runtime", Q(runtime),
-                   Q(photoA) + ":5:0A0B0C", Q(photoB), Q(photoA) + ":65535:FFFFFF"});
-    if (!lvbuild.waitForFinished() || lvbuild.exitCode() != 0) return {};
-    return ReadFile(cli);
+    const lv::testing::Outcome lvbuild =
+        lv::testing::Run({LVBUILD_PATH, "-o", cli, "--sound", sound, "--runtime", runtime,
+                          photoA + ":5:0A0B0C", photoB, photoA + ":65535:FFFFFF"},
+                         run->path());
+    return lvbuild.exit == 0 ? ReadFile(cli) : Bytes();
   }
-  static QString Q(const std::string& text) { return QString::fromStdString(text); }
 
   std::unique_ptr<lv::fixtures::TempDir> run, dir;
   std::string runtime, photoA, photoB, sound, output;

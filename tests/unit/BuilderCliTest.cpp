@@ -2,10 +2,8 @@
 // names the file and the reason for every error.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,8 +13,7 @@
 
 #include "BuilderSupport.h"
 #include "LumivaneVersion.h"
-
-extern char** environ;
+#include "Process.h"
 
 namespace lv::testing {
 namespace {
@@ -24,66 +21,11 @@ namespace {
 using fixtures::Bytes;
 using fixtures::ReadFile;
 
-struct Outcome {
-  int exit = -1;
-  std::string out, err;
-  std::string LastErrLine() const {
-    const std::string trimmed = err.substr(0, err.find_last_not_of('\n') + 1);
-    return trimmed.substr(trimmed.find_last_of('\n') + 1);
-  }
-};
-
-std::string Text(const Bytes& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// Starts program with args, its standard files set up by actions and every signal at its
-// default, as from a shell. Returns its process id, or -1.
-pid_t Start(const std::string& program, std::vector<std::string> args,
-            const posix_spawn_file_actions_t& actions) {
-  args.insert(args.begin(), program);
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t all;
-  sigfillset(&all);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ) != 0)
-    pid = -1;
-  posix_spawnattr_destroy(&attributes);
-  return pid;
-}
-
-// The exit status of a started program once it ends; -1 when it did not start or exit.
-int ExitOf(pid_t pid) {
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Runs program with args, stdout and stderr caught in files of dir, standard input read from
-// input.
+// Runs program (lvbuild or a copy of it) with args; see Run.
 Outcome RunProgram(const std::string& program, std::vector<std::string> args,
                    const std::filesystem::path& dir, const std::string& input = {}) {
-  const std::string in = (dir / "stdin").string();
-  const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
-  fixtures::WriteFile(in, Bytes(input.begin(), input.end()));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  Outcome run;
-  run.exit = ExitOf(Start(program, std::move(args), actions));
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = Text(ReadFile(out));
-  run.err = Text(ReadFile(err));
-  for (const auto& file : {in, out, err}) std::filesystem::remove(file);
-  return run;
+  args.insert(args.begin(), program);
+  return Run(args, dir, input);
 }
 
 // Replaces every "@" in text by folder.
@@ -357,21 +299,17 @@ Outcome BuildAndStop(std::vector<std::string> args, const std::filesystem::path&
       ::write(pipe[1], fill.data(), fill.size()) != static_cast<ssize_t>(fill.size()))
     return {};
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipe[1], 2);
+  args.insert(args.begin(), LVBUILD_PATH);
   rlimit saved{};
   ::getrlimit(RLIMIT_FSIZE, &saved);
   rlimit lowered = saved;
   lowered.rlim_cur = fileLimit;
   ::setrlimit(RLIMIT_FSIZE, &lowered);  // the child keeps it; this process writes nothing meanwhile
-  const pid_t pid = Start(LVBUILD_PATH, std::move(args), actions);
+  Process lvbuild(args, {}, ProcessFiles{.errFd = pipe[1]});
   ::setrlimit(RLIMIT_FSIZE, &saved);
-  posix_spawn_file_actions_destroy(&actions);
   ::close(pipe[1]);
   Outcome run;
-  if (pid < 0) {
+  if (!lvbuild.Started()) {
     ::close(pipe[0]);
     return run;
   }
@@ -383,7 +321,7 @@ Outcome BuildAndStop(std::vector<std::string> args, const std::filesystem::path&
   };
   if (signal != 0) {
     for (int i = 0; i < 10000 && !writing(); ++i) ::usleep(1000);
-    ::kill(pid, signal);
+    lvbuild.Signal(signal);
   }
   char chunk[4096];
   for (ssize_t n; (n = ::read(pipe[0], chunk, sizeof chunk)) != 0;) {
@@ -391,7 +329,7 @@ Outcome BuildAndStop(std::vector<std::string> args, const std::filesystem::path&
     if (n < 0 && errno != EINTR) break;
   }
   ::close(pipe[0]);
-  run.exit = ExitOf(pid);
+  run.exit = lvbuild.Wait(std::chrono::minutes(1));
   return run;
 }
 

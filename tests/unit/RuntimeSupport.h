@@ -12,7 +12,7 @@
 #include "Dib.h"
 #include "Fixtures.h"
 #include "ScreenSaver.h"
-#include "ShowHeader.h"
+#include "ShowFixtures.h"
 
 namespace lv::testing {
 
@@ -110,18 +110,6 @@ struct FakeSound : runtime::SoundOutput {
     ++stops;
   }
 };
-
-// The bytes of a payload as a builder writes it.
-inline Bytes Payload(const show::TOrder& order, const std::vector<Bytes>& photos,
-                     const Bytes& sound = {}, std::uint8_t reserved = show::kReservedValue) {
-  std::vector<std::uint32_t> sizes;
-  for (const auto& photo : photos) sizes.push_back(static_cast<std::uint32_t>(photo.size()));
-  Bytes out =
-      show::EncodeHeader({reserved, static_cast<std::uint32_t>(sound.size()), sizes, order});
-  out.insert(out.end(), sound.begin(), sound.end());
-  for (const auto& photo : photos) out.insert(out.end(), photo.begin(), photo.end());
-  return out;
-}
 
 // A show file in a temporary folder: a stand-in head of headSize bytes, then the payload.
 struct CraftedShow {
