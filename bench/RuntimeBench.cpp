@@ -1,14 +1,19 @@
-// The runtime's figures, each against a reference measured in the same run (see
-// runtime-figures, which makes the photo and starts the private X server):
-//   load     LoadPhoto of the photo against djpeg decoding the same file; target ratio <= 1.15
-//   startup  exec of a one-slide show to its first slide on screen, against djpeg on the same
-//            file; target difference < 150 ms
-//   memory   peak resident memory while showing the last photo of a 500 MB show against a
-//            show of that photo alone; target within 5 MB
-// Usage: bench_runtime LUMIVANE_SCR PHOTO.jpg WORK_DIR
+// The runtime's figures, each against references measured in the same run, in paired rounds
+// (every command once per round, in turn), as medians and minimums. runtime-figures makes the
+// photos and starts the private 1920 x 1080 X server.
+//   load     one LoadPhoto for a 1920 x 1080 screen, in a process of its own (bench_slideload),
+//            against
+//            `djpeg -ppm -outfile /dev/null` (decode only) and `djpeg -bmp` on the same file
+//   first    exec of a one-slide show to the photo's centre pixel on screen, against
+//            `djpeg -ppm` of the same photo
+//   memory   peak resident memory of that show, against 3 x the screen's bitmap + 20 MB; and a
+//            500 MB show against a show of its last photo alone
+// Usage: bench_runtime LUMIVANE_SCR WORK_DIR
 #include <fcntl.h>
-#include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,9 +27,12 @@
 #include "Dib.h"
 #include "Fixtures.h"
 #include "Payload.h"
+#include "PhotoAsShow.h"
 #include "Process.h"
 #include "ShowHeader.h"
 #include "XScreen.h"
+
+extern char** environ;
 
 namespace {
 
@@ -33,30 +41,97 @@ using lv::fixtures::Rgb;
 using lv::testing::Process;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
+using lv::bench::kScreen;
 constexpr std::uint64_t kBigShowBytes = 500ull * 1000 * 1000;
+constexpr double kMegabyte = 1024.0 * 1024.0;
 
 double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-template <typename Step>
-double MedianMs(Step step) {
-  std::vector<double> times;
-  for (int i = 0; i < kRounds; ++i) {
-    const auto start = Clock::now();
-    step();
-    times.push_back(Milliseconds(Clock::now() - start));
-  }
-  std::sort(times.begin(), times.end());
-  return times[kRounds / 2];
+struct Stats {
+  double median = 0, minimum = 0;
+};
+
+Stats Of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return {values[values.size() / 2], values.front()};
 }
 
-double DjpegMs(const std::string& photo) {
-  return MedianMs([&] {
-    Process({"/usr/bin/djpeg", "-bmp", "-outfile", "/dev/null", photo})
-        .Wait(std::chrono::minutes(1));
-  });
+// Runs a command to its end with its output thrown away: the wall time and its peak memory.
+struct Run {
+  double ms = -1;
+  long peakKb = -1;
+};
+Run RunTimed(const std::vector<std::string>& command) {
+  std::vector<std::string> args = command;
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  Run run;
+  pid_t pid = -1;
+  const auto start = Clock::now();
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+      run.ms = Milliseconds(Clock::now() - start);
+      run.peakKb = usage.ru_maxrss;
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return run;
+}
+
+// Every command once per round, in turn; the times of each.
+std::vector<Stats> Paired(const std::vector<std::vector<std::string>>& commands) {
+  std::vector<std::vector<double>> times(commands.size());
+  for (int round = 0; round < kRounds; ++round) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      const Run run = RunTimed(commands[i]);
+      if (run.ms < 0) {
+        std::fprintf(stderr, "bench_runtime: %s failed\n", commands[i][0].c_str());
+        std::exit(1);
+      }
+      times[i].push_back(run.ms);
+    }
+  }
+  std::vector<Stats> stats;
+  for (const auto& t : times) stats.push_back(Of(t));
+  return stats;
+}
+
+std::string Verdict(double ratio, double target) {
+  return ratio <= target ? "meets" : "MISSES";
+}
+
+// One LoadPhoto of the whole file for the benchmark's screen: what the rounds time.
+void LoadRow(const std::string& name, const std::string& photo, bool fit, double ppmTarget,
+             double bmpTarget) {
+  std::vector<std::string> load = {BENCH_SLIDELOAD_PATH, photo};
+  if (fit) load.push_back("--fit");
+  const auto stats = Paired({load,
+                             {"/usr/bin/djpeg", "-ppm", "-outfile", "/dev/null", photo},
+                             {"/usr/bin/djpeg", "-bmp", "-outfile", "/dev/null", photo}});
+  const double ppm = stats[0].median / stats[1].median;
+  const double bmp = stats[0].median / stats[2].median;
+  std::printf(
+      "load %-26s %6.1f ms (min %6.1f) | djpeg -ppm %6.1f (min %6.1f): %.2f, min %.2f (target "
+      "<= %.2f, %s)",
+      name.c_str(), stats[0].median, stats[0].minimum, stats[1].median, stats[1].minimum, ppm,
+      stats[0].minimum / stats[1].minimum, ppmTarget, Verdict(ppm, ppmTarget).c_str());
+  if (bmpTarget > 0) {
+    std::printf(" | djpeg -bmp %6.1f: %.2f (target <= %.2f, %s)", stats[2].median, bmp, bmpTarget,
+                Verdict(bmp, bmpTarget).c_str());
+  } else {
+    std::printf(" | djpeg -bmp %6.1f: %.2f", stats[2].median, bmp);
+  }
+  std::printf("\n");
+  std::fflush(stdout);
 }
 
 // A show file: the runtime, the header, then the photo as the last photo's data; the photos
@@ -119,78 +194,90 @@ ShowRun RunShow(const lv::testing::XScreen& screen, const std::string& show, Rgb
   return run;
 }
 
+// The photo's pixel at the centre of the screen, as the runtime shows it.
+Rgb CentrePixel(const std::string& photo) {
+  std::uint32_t size = 0;
+  lv::runtime::TShowState show = lv::bench::PhotoAsShow(photo, false, size);
+  LoadPhoto(show, 0, size, kScreen);
+  const auto info = lv::runtime::dib::ReadInfoHeader(show.ImageHeader.data());
+  const int px = kScreen.Width / 2 - lv::runtime::CentredStart(kScreen.Width, info.Width);
+  const int py = kScreen.Height / 2 - lv::runtime::CentredStart(kScreen.Height, info.Height);
+  const std::size_t stride = lv::runtime::dib::RowStride(info.Width, 24);
+  const std::uint8_t* bgr =
+      show.ImageBits.data() + static_cast<std::size_t>(info.Height - 1 - py) * stride + 3 * px;
+  return {bgr[2], bgr[1], bgr[0]};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: bench_runtime LUMIVANE_SCR PHOTO.jpg WORK_DIR\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: bench_runtime LUMIVANE_SCR WORK_DIR\n");
     return 2;
   }
-  // Every slide image gets fresh pages, as the runtime's first slide does: without this the
-  // allocator would keep the pages of the previous round's image.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-  const std::string runtimePath = argv[1], photoPath = argv[2], work = argv[3];
-  const Bytes runtime = lv::fixtures::ReadFile(runtimePath);
-  const Bytes photo = lv::fixtures::ReadFile(photoPath);
+  const std::string runtimePath = argv[1], work = argv[2];
+  const std::string camera = work + "/camera420.jpg";
 
   // Per-slide load.
-  lv::runtime::TShowState state;
-  state.File = lv::runtime::ShowFileReader(photoPath);
-  const auto size = static_cast<std::uint32_t>(photo.size());
-  bool loaded = true;
-  const lv::runtime::TScreenSize screenSize{1920, 1080};
-  const double loadMs = MedianMs([&] {
-    loaded = loaded && LoadPhoto(state, 0, size, screenSize) == lv::runtime::TLoadResult::Loaded;
-  });
-  if (!loaded) {
-    std::fprintf(stderr, "bench_runtime: LoadPhoto failed on %s\n", photoPath.c_str());
-    return 1;
-  }
-  const double djpegMs = DjpegMs(photoPath);
-  const auto info = lv::runtime::dib::ReadInfoHeader(state.ImageHeader.data());
-  std::printf("photo            %d x %d, %zu bytes\n", info.Width, info.Height, photo.size());
-  std::printf("load             LoadPhoto %.1f ms, djpeg %.1f ms: ratio %.2f (target <= 1.15)\n",
-              loadMs, djpegMs, loadMs / djpegMs);
+  LoadRow("24 MP 4:2:0, natural", camera, false, 0.9, 0.4);
+  LoadRow("24 MP 4:2:0, fit", camera, true, 0.9, 0.4);
+  LoadRow("24 MP 4:4:4, natural", work + "/camera444.jpg", false, 0.9, 0.4);
+  LoadRow("24 MP 4:4:4, fit", work + "/camera444.jpg", true, 0.9, 0.4);
+  LoadRow("1920 x 1080 (fits)", work + "/fitting.jpg", false, 1.05, 0);
+  LoadRow("greyscale 24 MP, natural", work + "/grey.jpg", false, 0.9, 0);
+  LoadRow("greyscale 1920 x 1080 (fits)", work + "/greyfitting.jpg", false, 1.1, 0);
 
-  // The photo pixel that lands on the screen's centre, as the runtime decodes it.
   const lv::testing::XScreen screen;
-  if (!screen.Connected()) {
-    std::fprintf(stderr, "bench_runtime: no X server (run it through bench/runtime-figures)\n");
+  if (!screen.Connected() || screen.Width() != kScreen.Width) {
+    std::fprintf(stderr, "bench_runtime: no 1920 x 1080 X server (run bench/runtime-figures)\n");
     return 1;
   }
-  const int px = screen.Width() / 2 - lv::runtime::CentredStart(screen.Width(), info.Width);
-  const int py = screen.Height() / 2 - lv::runtime::CentredStart(screen.Height(), info.Height);
-  const std::size_t stride = lv::runtime::dib::RowStride(info.Width, 24);
-  const std::uint8_t* bgr =
-      state.ImageBits.data() + static_cast<std::size_t>(info.Height - 1 - py) * stride + 3 * px;
-  const Rgb centre{bgr[2], bgr[1], bgr[0]};
-
+  const Bytes runtime = lv::fixtures::ReadFile(runtimePath);
+  const Bytes photo = lv::fixtures::ReadFile(camera);
+  const Rgb centre = CentrePixel(camera);
   const std::string single = work + "/single.scr", big = work + "/big.scr";
   WriteShow(single, runtime, photo, 0, 0);
-  const std::uint32_t photosBefore = 499;
-  WriteShow(big, runtime, photo, photosBefore,
-            static_cast<std::uint32_t>(kBigShowBytes - runtime.size() - photo.size()));
 
-  // Start-up.
-  std::vector<double> starts;
-  for (int i = 0; i < kRounds; ++i) starts.push_back(RunShow(screen, single, centre).firstSlideMs);
-  std::sort(starts.begin(), starts.end());
-  const double startMs = starts[kRounds / 2];
-  const double djpegAgainMs = DjpegMs(photoPath);
+  // First slide on screen and the show's peak memory, paired with djpeg -ppm.
+  std::vector<double> starts, djpegs, peaks;
+  for (int round = 0; round < kRounds; ++round) {
+    const ShowRun run = RunShow(screen, single, centre);
+    const Run djpeg = RunTimed({"/usr/bin/djpeg", "-ppm", "-outfile", "/dev/null", camera});
+    if (run.firstSlideMs < 0 || djpeg.ms < 0) {
+      std::fprintf(stderr, "bench_runtime: the show or djpeg failed\n");
+      return 1;
+    }
+    starts.push_back(run.firstSlideMs);
+    djpegs.push_back(djpeg.ms);
+    peaks.push_back(run.peakKb / 1024.0);
+  }
+  const Stats start = Of(starts), djpeg = Of(djpegs), peak = Of(peaks);
+  const double difference = start.median - djpeg.median;
   std::printf(
-      "startup          first slide %.1f ms, djpeg %.1f ms: difference %.1f ms "
-      "(target < 150)\n",
-      startMs, djpegAgainMs, startMs - djpegAgainMs);
+      "first slide 24 MP 4:2:0      %6.1f ms (min %6.1f) | djpeg -ppm %6.1f (min %6.1f): "
+      "%+.1f ms (target <= +150, %s)\n",
+      start.median, start.minimum, djpeg.median, djpeg.minimum, difference,
+      difference <= 150 ? "meets" : "MISSES");
+  const double bitmapMb =
+      lv::runtime::dib::RowStride(kScreen.Width, 24) * kScreen.Height / kMegabyte;
+  const double memoryTarget = 3 * bitmapMb + 20;
+  std::printf(
+      "peak memory showing it       %6.1f MB (min %6.1f) | 3 x the %.1f MB bitmap + 20 MB = "
+      "%.1f MB (%s)\n",
+      peak.median, peak.minimum, bitmapMb, memoryTarget,
+      peak.median <= memoryTarget ? "meets" : "MISSES");
 
-  // Memory.
+  // Memory of a 500 MB show against its last photo alone.
+  WriteShow(big, runtime, photo, 499,
+            static_cast<std::uint32_t>(kBigShowBytes - runtime.size() - photo.size()));
   struct stat bigStatus {};
   ::stat(big.c_str(), &bigStatus);
   const ShowRun alone = RunShow(screen, single, centre);
   const ShowRun inBig = RunShow(screen, big, centre);
   std::printf(
-      "memory           show of %lld bytes %.1f MB, the photo alone %.1f MB: "
-      "difference %.1f MB (target within 5)\n",
+      "memory of a %lld-byte show  %6.1f MB | the photo alone %.1f MB: difference %.1f MB "
+      "(target within 5)\n",
       static_cast<long long>(bigStatus.st_size), inBig.peakKb / 1024.0, alone.peakKb / 1024.0,
       (inBig.peakKb - alone.peakKb) / 1024.0);
-  return starts.front() < 0 || alone.peakKb < 0 || inBig.peakKb < 0 ? 1 : 0;
+  return alone.peakKb < 0 || inBig.peakKb < 0 ? 1 : 0;
 }

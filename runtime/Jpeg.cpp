@@ -24,14 +24,18 @@ TScreenSize FitInside(int width, int height, TScreenSize screen) {
   return {static_cast<int>(std::max<std::int64_t>(1, (w * sh * 2 + h) / (2 * h))), screen.Height};
 }
 
-// Starts the image: its header (without the colour table) and zeroed rows.
+// Starts the image: its header (without the colour table) and its rows.
 void Allocate(TSlideImage& image, int width, int height, TPixels pixels) {
   const std::uint16_t bitCount = pixels == TPixels::Bgr ? 24 : 8;
   const std::size_t stride = dib::RowStride(static_cast<std::size_t>(width), bitCount);
   image.Header.assign(dib::kInfoHeaderSize, 0);
   dib::WriteInfoHeader(image.Header.data(), dib::TDibInfo{width, height, bitCount, 0},
                        static_cast<std::uint32_t>(stride * static_cast<std::size_t>(height)));
-  image.Bits.assign(stride * static_cast<std::size_t>(height), 0);
+  image.Bits.resize(stride * static_cast<std::size_t>(height));
+  // Every pixel is decoded into place; only the padding at the rows' ends is set here.
+  const std::size_t used = static_cast<std::size_t>(width) * (bitCount / 8);
+  for (std::size_t row = 0; used < stride && row < static_cast<std::size_t>(height); ++row)
+    std::fill_n(image.Bits.data() + row * stride + used, stride - used, 0);
 }
 
 // The image's rows as a picture: bottom-up, so the top row is the last in memory.
@@ -76,7 +80,8 @@ jpeg::TRegion VisibleRegion(const jpeg::TSession& session, TScreenSize screen, T
   return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::abs(a.X - b.X) + 1, std::abs(a.Y - b.Y) + 1};
 }
 
-// Decodes the whole photo at the scale that suits `fitted` (upright), then averages it down.
+// Decodes the whole photo at the scale that suits `fitted` (upright) and averages each row
+// down as it comes, then stands the result upright in the image.
 bool DecodeFitted(jpeg::TSession& session, TScreenSize fitted, TPixels pixels, TSlideImage& image) {
   const bool turned = jpeg::Transposes(session.Orientation());
   const int storedWidth = turned ? fitted.Height : fitted.Width;
@@ -87,19 +92,14 @@ bool DecodeFitted(jpeg::TSession& session, TScreenSize fitted, TPixels pixels, T
   const int width = static_cast<int>(cinfo.output_width);
   const int height = static_cast<int>(cinfo.output_height);
   const int bytes = pixels == TPixels::Bgr ? 3 : 1;
-  std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * height * bytes);
-  const jpeg::TPicture whole{scaled.data(), static_cast<std::ptrdiff_t>(width) * bytes, bytes};
-  const auto copyRow = [](void* p, int row, const std::uint8_t* pixels) {
-    const auto* picture = static_cast<const jpeg::TPicture*>(p);
-    std::copy_n(pixels, picture->RowStep, picture->Top + picture->RowStep * row);
-  };
-  if (!session.Decode({0, 0, width, height}, bytes, copyRow, const_cast<jpeg::TPicture*>(&whole),
-                      &whole))
-    return false;
   std::vector<std::uint8_t> shrunk(static_cast<std::size_t>(storedWidth) * storedHeight * bytes);
   const jpeg::TPicture small{shrunk.data(), static_cast<std::ptrdiff_t>(storedWidth) * bytes,
                              bytes};
-  jpeg::ShrinkByArea(whole, width, height, small, storedWidth, storedHeight);
+  jpeg::TAreaShrink shrink(width, height, small, storedWidth, storedHeight);
+  const auto addRow = [](void* p, int, const std::uint8_t* row) {
+    static_cast<jpeg::TAreaShrink*>(p)->AddRow(row);
+  };
+  if (!session.Decode({0, 0, width, height}, bytes, addRow, &shrink)) return false;
   Allocate(image, fitted.Width, fitted.Height, pixels);
   jpeg::PlaceTurned(small, storedWidth, storedHeight, session.Orientation(), Picture(image));
   return true;

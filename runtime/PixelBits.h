@@ -1,11 +1,13 @@
 // The slide image's pixel rows: a buffer that the kernel may back with transparent huge pages
 // where it offers them, so filling a large bitmap costs a few page faults instead of
-// thousands. Elsewhere it is an ordinary buffer.
+// thousands. Elsewhere it is an ordinary buffer. Growing it leaves the new bytes as they come
+// (the decoder writes every pixel), so the rows are not written twice.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 
 #if defined(__linux__)
@@ -39,6 +41,14 @@ struct THugePageAllocator {
     } else {
       ::operator delete (memory, std::align_val_t{kHugePage});
     }
+  }
+  template <typename U>
+  void construct(U* at) {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
   }
   template <typename U>
   bool operator==(const THugePageAllocator<U>&) const {
