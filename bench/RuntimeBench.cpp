@@ -9,11 +9,7 @@
 //   memory   peak resident memory of that show, against 3 x the screen's bitmap + 20 MB; and a
 //            500 MB show against a show of its last photo alone
 // Usage: bench_runtime LUMIVANE_SCR WORK_DIR
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,8 +27,6 @@
 #include "Process.h"
 #include "ShowHeader.h"
 #include "XScreen.h"
-
-extern char** environ;
 
 namespace {
 
@@ -65,25 +59,14 @@ struct Run {
   long peakKb = -1;
 };
 Run RunTimed(const std::vector<std::string>& command) {
-  std::vector<std::string> args = command;
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   Run run;
-  pid_t pid = -1;
   const auto start = Clock::now();
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-      run.ms = Milliseconds(Clock::now() - start);
-      run.peakKb = usage.ru_maxrss;
-    }
+  Process process(command);
+  long peakKb = -1;
+  if (process.WaitForEnd(&peakKb) == 0) {
+    run.ms = Milliseconds(Clock::now() - start);
+    run.peakKb = peakKb;
   }
-  posix_spawn_file_actions_destroy(&actions);
   return run;
 }
 

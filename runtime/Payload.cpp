@@ -106,8 +106,10 @@ bool TimerTick(TShowState& show, Screen& screen, TPoint start) {
     case TLoadResult::Failed:
       return false;
     case TLoadResult::Interrupted:
+      // The timer, not a posted tick: the system hands out waiting input before a timer's
+      // tick, so the message that interrupted the decode is handled first.
       show.Retry = true;
-      screen.PostMessage(Message{MessageKind::Timer});
+      screen.SetTimer(kShortestTimerMs);
       return true;
     case TLoadResult::Loaded:
       break;

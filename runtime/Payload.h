@@ -55,9 +55,9 @@ TLoadResult LoadPhoto(TShowState& show, std::uint32_t offset, std::uint32_t size
 // One tick of the show: the first tick shows entry 0, each later one the next entry, after
 // the last entry entry 0 again. Loads the entry's photo, posts a paint and sets timer 0 to the
 // entry's time. While the photo decodes, a waiting message that ends the show (for a pointer
-// that was at start) interrupts it: the tick then posts itself again for the same entry, and
-// the waiting message ends the show first. False when the photo cannot be loaded or the
-// entry names no photo.
+// that was at start) interrupts it: the timer then runs for the shortest period and its tick
+// tries the same entry again, after the waiting message has ended the show. False when the photo
+// cannot be loaded or the entry names no photo.
 bool TimerTick(TShowState& show, Screen& screen, TPoint start);
 
 }  // namespace lv::runtime

@@ -58,6 +58,8 @@ class RuntimeE2E : public ::testing::TestWithParam<RuntimeHost> {
   // Builds a show with lvbuild on this runtime from PHOTO:SECONDS:RRGGBB arguments.
   std::string Show(const std::vector<std::string>& slides, const std::string& sound = {},
                    const std::string& name = "Show.scr") const;
+  // A small progressive photo whose decode takes several seconds: a scan repeated many times.
+  std::string SlowPhoto() const;
   // Starts a show file (or the runtime itself) the way this runtime is started.
   Process Start(const std::string& file, const std::vector<std::string>& args = {},
                 const std::vector<std::string>& env = {}) const;

@@ -84,6 +84,18 @@ std::string RuntimeE2E::Show(const std::vector<std::string>& slides, const std::
   return out;
 }
 
+std::string RuntimeE2E::SlowPhoto() const {
+  fixtures::JpegOptions progressive;
+  progressive.progressive = true;
+  const Bytes flat = fixtures::EncodeJpeg(
+      3000, 3000,
+      [](int, int) {
+        return Rgb{100, 120, 140};
+      },
+      progressive);
+  return Photo("slow.jpg", fixtures::WithLastScanRepeated(flat, 900));
+}
+
 Process RuntimeE2E::Start(const std::string& file, const std::vector<std::string>& args,
                           const std::vector<std::string>& env) const {
   std::vector<std::string> command = Host().launcher;
@@ -191,6 +203,15 @@ TEST_P(RuntimeE2E, AShowBuiltWithTheFitShrinksALargerPhotoToTheScreen) {
     const Rgb seen = Pixel(x, y);
     EXPECT_TRUE(Near(seen, expected, 12)) << x << "," << y << " shows " << Describe(seen);
   }
+}
+
+TEST_P(RuntimeE2E, AButtonEndsTheShowWhileItsPhotoIsStillBeingDecoded) {
+  Process run = Start(Show({SlowPhoto() + ":60:00C800"}));
+  ASSERT_TRUE(WaitForPixel(5, 5, kBackground));  // the window is up, the photo decodes
+  std::this_thread::sleep_for(300ms);
+  Input({"click", "1"});
+  // The decode takes seconds; the button ends the show long before it would finish.
+  EXPECT_EQ(run.Wait(3s), 0);
 }
 
 TEST_P(RuntimeE2E, TheNextSlideFollowsAfterTheFirstOnesTimeAndTheShowWraps) {

@@ -3,6 +3,8 @@
 // like a close on the termination signals.
 #include <signal.h>
 
+#include <thread>
+
 #include "RuntimeE2E.h"
 
 namespace lv::testing {
@@ -37,6 +39,15 @@ TEST_P(LinuxRuntimeE2E, TerminationSignalsEndTheShowLikeAClose) {
     run.Signal(signal);
     EXPECT_EQ(run.Wait(), 0);
   }
+}
+
+TEST_P(LinuxRuntimeE2E, ASignalEndsTheShowWhileItsPhotoIsStillBeingDecoded) {
+  Process run = Start(Show({SlowPhoto() + ":60:00C800"}));
+  ASSERT_TRUE(WaitForPixel(5, 5, {16, 39, 154}));  // the window is up, the photo decodes
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  run.Signal(SIGTERM);
+  // The decode takes seconds; the signal ends the show long before it would finish.
+  EXPECT_EQ(run.Wait(std::chrono::seconds(3)), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runtime, LinuxRuntimeE2E, ::testing::Values(kLinux),

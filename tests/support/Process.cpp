@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +73,17 @@ int Process::Wait(std::chrono::milliseconds timeout) {
   while (Running() && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   return Running() ? -1 : status_;
+}
+
+int Process::WaitForEnd(long* peakKb) {
+  int status = 0;
+  rusage usage{};
+  if (pid_ > 0 && !exited_ && ::wait4(pid_, &status, 0, &usage) == pid_) {
+    exited_ = true;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (peakKb != nullptr) *peakKb = usage.ru_maxrss;
+  }
+  return status_;
 }
 
 void Process::Signal(int signal) {

@@ -34,6 +34,9 @@ class Process {
   // The exit status once the program has ended within the timeout (128 + the signal for one
   // ended by a signal); -1 while it runs on or when it did not start.
   int Wait(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Waits for the end however long it takes: the exit status, and the program's peak resident
+  // memory in KiB where asked.
+  int WaitForEnd(long* peakKb = nullptr);
   void Signal(int signal);
   pid_t Pid() const { return pid_; }
 

@@ -191,13 +191,13 @@ TEST(PreviewJpeg, FilesThatWouldCostMoreThanAnyPhotoAreRefusedEarly) {
   ASSERT_EQ(::truncate(huge.c_str(), 3LL << 30), 0);
   EXPECT_NE(message(huge).find("Not a JPEG file"), std::string::npos) << message(huge);
   // A small file whose header claims 65,500 x 65,500 pixels.
-  WriteFile(dir / "bomb.jpg", testing::WithFrameSize(MakeJpeg(64, 64, {1, 2, 3}), 65500, 65500));
+  WriteFile(dir / "bomb.jpg", fixtures::WithFrameSize(MakeJpeg(64, 64, {1, 2, 3}), 65500, 65500));
   EXPECT_NE(message((dir / "bomb.jpg").string()).find("too many pixels"), std::string::npos);
   // A progressive photo with one scan repeated thousands of times.
   fixtures::JpegOptions progressive;
   progressive.progressive = true;
   WriteFile(dir / "scans.jpg",
-            testing::WithLastScanRepeated(
+            fixtures::WithLastScanRepeated(
                 fixtures::EncodeJpeg(64, 64, fixtures::DetailedPixel, progressive), 5000));
   EXPECT_NE(message((dir / "scans.jpg").string()).find("Too many scans"), std::string::npos);
 }

@@ -366,7 +366,7 @@ TEST(RuntimeJpeg, HeadersThatClaimTooManyPixelsAreRefusedBeforeAnythingIsAllocat
   for (const int side : {65500, 20000}) {
     SCOPED_TRACE(side);
     const Bytes bomb =
-        WithFrameSize(fixtures::MakeJpeg(64, 64, {1, 2, 3}, false, true), side, side);
+        fixtures::WithFrameSize(fixtures::MakeJpeg(64, 64, {1, 2, 3}, false, true), side, side);
     EXPECT_EQ(Outcome(bomb), TDecodeResult::Failed);
     EXPECT_EQ(Outcome(bomb, Request({1920, 1080}, false, true)), TDecodeResult::Failed);
   }
@@ -376,8 +376,8 @@ TEST(RuntimeJpeg, AProgressivePhotoWithEndlesslyRepeatedScansIsRefused) {
   JpegOptions options;
   options.progressive = true;
   const Bytes jpeg = fixtures::EncodeJpeg(64, 64, fixtures::DetailedPixel, options);
-  EXPECT_EQ(Outcome(WithLastScanRepeated(jpeg, 100)), TDecodeResult::Decoded);
-  EXPECT_EQ(Outcome(WithLastScanRepeated(jpeg, 2000)), TDecodeResult::Failed);
+  EXPECT_EQ(Outcome(fixtures::WithLastScanRepeated(jpeg, 100)), TDecodeResult::Decoded);
+  EXPECT_EQ(Outcome(fixtures::WithLastScanRepeated(jpeg, 2000)), TDecodeResult::Failed);
 }
 
 TEST(RuntimeJpeg, TheStopCheckIsAskedWhileDecodingAndEndsTheDecode) {

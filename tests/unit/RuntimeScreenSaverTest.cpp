@@ -112,9 +112,9 @@ TEST_F(ShowFixture, AnInterruptedTickThatEndsNothingShowsTheSameEntryAgain) {
   screen.endAnswers = 1;
   ASSERT_TRUE(Deliver(MessageKind::Timer));
   EXPECT_EQ(saver.Show.OrderPos, 2);
-  ASSERT_EQ(screen.posted.size(), 1u);
-  EXPECT_EQ(screen.posted[0].Kind, MessageKind::Timer);  // the tick posts itself again
+  EXPECT_TRUE(screen.posted.empty());  // no paint: the slide image stays the last one
   EXPECT_EQ(runtime::dib::ReadInfoHeader(saver.Show.ImageHeader.data()).Width, 1024);
+  EXPECT_EQ(screen.timer, runtime::kShortestTimerMs);  // its tick tries the entry again
   ASSERT_TRUE(Deliver(MessageKind::Timer));
   EXPECT_EQ(saver.Show.OrderPos, 2);  // the same entry, now shown
   EXPECT_EQ(runtime::dib::ReadInfoHeader(saver.Show.ImageHeader.data()).Width, 601);
