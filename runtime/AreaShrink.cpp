@@ -47,13 +47,10 @@ TAreaShrink::TAreaShrink(int fromWidth, int fromHeight, const TPicture& to, int 
 
 void TAreaShrink::AddRow(const std::uint8_t* pixels) {
   const std::size_t width = narrowed_.size();
-  for (std::size_t x = 0; x + 1 < acrossStart_.size(); ++x) {
-    for (int c = 0; c < channels_; ++c) {
-      float value = 0.0f;
-      for (int t = acrossStart_[x]; t < acrossStart_[x + 1]; ++t)
-        value += across_[t].Weight * pixels[across_[t].Index * channels_ + c];
-      narrowed_[x * channels_ + c] = value;
-    }
+  if (channels_ == 3) {
+    Narrow<3>(pixels);
+  } else {
+    Narrow<1>(pixels);
   }
   for (int t = downStart_[row_]; t < downStart_[row_ + 1]; ++t) {
     // A source row that starts a later result row finishes the open one.
@@ -73,6 +70,20 @@ void TAreaShrink::AddRow(const std::uint8_t* pixels) {
     std::uint8_t* out = to_.Top + to_.RowStep * done_;  // the last result row
     for (std::size_t i = 0; i < width; ++i)
       out[i] = static_cast<std::uint8_t>(std::min(255.0f, sums_[i] + 0.5f));
+  }
+}
+
+template <int Channels>
+void TAreaShrink::Narrow(const std::uint8_t* pixels) {
+  float* out = narrowed_.data();
+  for (std::size_t x = 0; x + 1 < acrossStart_.size(); ++x, out += Channels) {
+    float value[Channels] = {};
+    for (int t = acrossStart_[x]; t < acrossStart_[x + 1]; ++t) {
+      const std::uint8_t* p = pixels + across_[t].Index * Channels;
+      const float share = across_[t].Weight;
+      for (int c = 0; c < Channels; ++c) value[c] += share * p[c];
+    }
+    for (int c = 0; c < Channels; ++c) out[c] = value[c];
   }
 }
 

@@ -11,14 +11,18 @@ namespace lv::jpeg {
 
 // Takes the source's rows one by one, top to bottom, as a decode delivers them, and writes
 // each result row into `to` as soon as no later source row adds to it; the source is never
-// held whole. Neither side of the result is larger than the source's; every byte of a pixel
-// is a channel.
+// held whole. Neither side of the result is larger than the source's; pixels have one byte
+// (grey) or three (colour), each a channel.
 class TAreaShrink {
  public:
   TAreaShrink(int fromWidth, int fromHeight, const TPicture& to, int toWidth, int toHeight);
   void AddRow(const std::uint8_t* pixels);
 
  private:
+  // The source row narrowed to the result's width into narrowed_.
+  template <int Channels>
+  void Narrow(const std::uint8_t* pixels);
+
   struct TTap {
     int Index;     // the source pixel (across) or the result row (down)
     float Weight;  // its share

@@ -92,7 +92,7 @@ bool DecodeFitted(jpeg::TSession& session, TScreenSize fitted, TPixels pixels, T
   const int width = static_cast<int>(cinfo.output_width);
   const int height = static_cast<int>(cinfo.output_height);
   const int bytes = pixels == TPixels::Bgr ? 3 : 1;
-  std::vector<std::uint8_t> shrunk(static_cast<std::size_t>(storedWidth) * storedHeight * bytes);
+  TLargeBuffer shrunk(static_cast<std::size_t>(storedWidth) * storedHeight * bytes);
   const jpeg::TPicture small{shrunk.data(), static_cast<std::ptrdiff_t>(storedWidth) * bytes,
                              bytes};
   jpeg::TAreaShrink shrink(width, height, small, storedWidth, storedHeight);

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "JpegSession.h"
-#include "PixelBits.h"
+#include "LargeBuffer.h"
 #include "Screen.h"
 
 namespace lv::runtime {
 
 struct TSlideImage {
   std::vector<std::uint8_t> Header;  // BITMAPINFOHEADER and colour table
-  TPixelBits Bits;                   // pixel rows, bottom-up
+  TLargeBuffer Bits;                 // pixel rows, bottom-up
 };
 
 // Most colours a reduced slide image has.

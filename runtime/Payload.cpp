@@ -65,7 +65,7 @@ bool ReadPayload(TShowState& show, SoundOutput& sound) {
 TLoadResult LoadPhoto(TShowState& show, std::uint32_t offset, std::uint32_t size,
                       TScreenSize screen, jpeg::TStopCheck stop) {
   try {
-    std::optional<Bytes> jpeg = show.File.Read(offset, size);
+    std::optional<TLargeBuffer> jpeg = show.File.Read<TLargeBuffer>(offset, size);
     if (!jpeg) return TLoadResult::Failed;
     TSlideImage image;
     const TSlideRequest request{screen, show.DisplayDepth <= 8, show.FitToScreen, stop};

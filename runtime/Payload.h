@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "JpegSession.h"
-#include "PixelBits.h"
+#include "LargeBuffer.h"
 #include "Screen.h"
 #include "ShowFile.h"
 #include "ShowFileReader.h"
@@ -35,7 +35,7 @@ struct TShowState {
   bool Started = false;                   // set by the first tick
   bool Retry = false;                     // the last tick's decode was interrupted
   std::vector<std::uint8_t> ImageHeader;  // the slide image (Dib.h); empty until the first
-  TPixelBits ImageBits;                   // photo has been loaded
+  TLargeBuffer ImageBits;                 // photo has been loaded
 };
 
 enum class TLoadResult { Loaded, Failed, Interrupted };

@@ -20,12 +20,4 @@ ShowFileReader::~ShowFileReader() {
   Close();
 }
 
-std::optional<std::vector<std::uint8_t>> ShowFileReader::Read(std::uint64_t position,
-                                                              std::uint64_t count) const {
-  if (!IsOpen() || position > size_ || count > size_ - position) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
-  if (!ReadAt(position, bytes.data(), bytes.size())) return std::nullopt;
-  return bytes;
-}
-
 }  // namespace lv::runtime

@@ -34,7 +34,14 @@ class ShowFileReader {
   // The count bytes at position; nothing when the file ends before them. The count is
   // checked against the file's size, taken when it was opened, before anything is
   // allocated for it.
-  std::optional<std::vector<std::uint8_t>> Read(std::uint64_t position, std::uint64_t count) const;
+  // Buffer is any contiguous byte container constructible from a size.
+  template <typename Buffer = std::vector<std::uint8_t>>
+  std::optional<Buffer> Read(std::uint64_t position, std::uint64_t count) const {
+    if (!IsOpen() || position > size_ || count > size_ - position) return std::nullopt;
+    Buffer bytes(static_cast<std::size_t>(count));
+    if (!ReadAt(position, bytes.data(), bytes.size())) return std::nullopt;
+    return bytes;
+  }
 
  private:
   // A POSIX file descriptor or a Windows HANDLE; both systems' "no file" is -1.

@@ -1,7 +1,7 @@
-// The slide image's pixel rows: a buffer that the kernel may back with transparent huge pages
-// where it offers them, so filling a large bitmap costs a few page faults instead of
-// thousands. Elsewhere it is an ordinary buffer. Growing it leaves the new bytes as they come
-// (the decoder writes every pixel), so the rows are not written twice.
+// A large buffer (a photo's JPEG data, the slide image's rows) that the kernel may back with
+// transparent huge pages where it offers them, so filling it costs a few page faults instead
+// of hundreds or thousands. Elsewhere it is an ordinary buffer. Growing it leaves the new
+// bytes as they come (they are read or decoded into), so nothing is written twice.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +20,8 @@ template <typename T>
 struct THugePageAllocator {
   using value_type = T;
   static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  // Below this a buffer comes from the ordinary heap.
+  static constexpr std::size_t kLarge = std::size_t{256} << 10;
 
   THugePageAllocator() = default;
   template <typename U>
@@ -27,7 +29,7 @@ struct THugePageAllocator {
 
   T* allocate(std::size_t n) {
     const std::size_t bytes = n * sizeof(T);
-    if (bytes < kHugePage) return static_cast<T*>(::operator new(bytes));
+    if (bytes < kLarge) return static_cast<T*>(::operator new(bytes));
     const std::size_t whole = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     void* memory = ::operator new (whole, std::align_val_t{kHugePage});
 #if defined(MADV_HUGEPAGE)
@@ -36,7 +38,7 @@ struct THugePageAllocator {
     return static_cast<T*>(memory);
   }
   void deallocate(T* memory, std::size_t n) {
-    if (n * sizeof(T) < kHugePage) {
+    if (n * sizeof(T) < kLarge) {
       ::operator delete(memory);
     } else {
       ::operator delete (memory, std::align_val_t{kHugePage});
@@ -56,6 +58,6 @@ struct THugePageAllocator {
   }
 };
 
-using TPixelBits = std::vector<std::uint8_t, THugePageAllocator<std::uint8_t>>;
+using TLargeBuffer = std::vector<std::uint8_t, THugePageAllocator<std::uint8_t>>;
 
 }  // namespace lv::runtime
