@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "Banner.h"
 #include "Dialogs.h"
@@ -323,8 +326,12 @@ void TPhotosFrame::ShowSlide(int position) {
     ShowError(error);  // the preview stays empty
     return;
   }
-  const QImage decoded(pixels.Bytes.data(), pixels.Width, pixels.Height, pixels.Width * 4,
-                       QImage::Format_RGB32);
+  // The picture owns the decoded pixels: scaling to the size they already have, and making a
+  // pixmap of them, share the memory instead of copying it.
+  auto* bytes = new std::vector<std::uint8_t>(std::move(pixels.Bytes));
+  const QImage decoded(
+      bytes->data(), pixels.Width, pixels.Height, pixels.Width * 4, QImage::Format_RGB32,
+      [](void* owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); }, bytes);
   PreviewImage->setPixmap(QPixmap::fromImage(
       decoded.scaled(fitted.X, fitted.Y, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cstdint>
 #include <deque>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "ListRows.h"
 #include "MouseFrame.h"
 #include "Photos.h"
+#include "PreviewJpeg.h"
 #include "SlideList.h"
 #include "SpinEdit.h"
 #include "WMain.h"
@@ -252,6 +254,27 @@ class PhotosTest : public QObject {
     QVERIFY(qAbs(centre.red() - 200) < 8 && qAbs(centre.green() - 100) < 8);
   }
 
+  // A photo shown at its own size: the preview holds the decoded pixels themselves, also
+  // after a walk to the Name page and back, when the decoder's buffers are long gone.
+  void previewAtThePhotosOwnSizeKeepsItsPixels() {
+    const QString path = dir.path().string().c_str() + QStringLiteral("/own.jpg");
+    WriteFile(path.toStdString(), MakeJpeg(100, 80, {30, 160, 220}, false, true));
+    lv::TPreviewJpeg reference;
+    QVERIFY(!reference.LoadFromFile(path.toStdString()));
+    lv::TPreviewPixels expected;
+    QVERIFY(!reference.Decode(100, 80, expected));
+    QCOMPARE(QSize(expected.Width, expected.Height), QSize(100, 80));
+    Add({path});
+    QCOMPARE(PreviewMismatch(expected), QString());
+    for (QPushButton* button :
+         {wizard->NextButton, wizard->NextButton, wizard->BackButton, wizard->BackButton})
+      QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(page->isVisible());
+    Photo("other.jpg", 100, 80);  // fresh heap traffic of the same size
+    QCOMPARE(page->PreviewImage->grab().size(), QSize(117, 117));  // paints the label
+    QCOMPARE(PreviewMismatch(expected), QString());
+  }
+
   void emptySpaceKeepsTheViewAndTheColourGoesToTheLastSlide() {
     const QString p = Photo("a.jpg", 40, 30);
     Add({p, p, p});
@@ -374,6 +397,21 @@ class PhotosTest : public QObject {
   }
 
  private:
+  // Where the preview first differs from the expected pixels; empty when it shows them all.
+  QString PreviewMismatch(const lv::TPreviewPixels& expected) const {
+    const QImage shown =
+        page->PreviewImage->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != QSize(expected.Width, expected.Height))
+      return QString("size %1 x %2").arg(shown.width()).arg(shown.height());
+    const std::size_t rowBytes = std::size_t(expected.Width) * 4;
+    for (int y = 0; y < expected.Height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint8_t*>(shown.constScanLine(y));
+      const std::uint8_t* want = expected.Bytes.data() + y * rowBytes;
+      for (std::size_t x = 0; x < rowBytes; ++x)
+        if (row[x] != want[x]) return QString("pixel %1, %2").arg(x / 4).arg(y);
+    }
+    return {};
+  }
   QString Photo(const QString& name, int width, int height) {
     const auto path = dir / name.toStdString();
     WriteFile(path, MakeJpeg(width, height, {200, 100, 50}));
