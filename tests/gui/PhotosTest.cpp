@@ -275,6 +275,27 @@ class PhotosTest : public QObject {
     QCOMPARE(PreviewMismatch(expected), QString());
   }
 
+  void aPhoneUprightPhotoStandsUprightInThePreview() {
+    // Stored 400 x 300, red above blue, with the orientation "turned a quarter clockwise":
+    // upright it is 300 x 400, blue on the left and red on the right.
+    lv::fixtures::JpegOptions options;
+    options.orientation = 6;
+    const auto path = dir / "phone.jpg";
+    WriteFile(
+        path,
+        lv::fixtures::EncodeJpeg(
+            400, 300,
+            [](int, int y) {
+              return y < 150 ? lv::fixtures::Rgb{220, 20, 20} : lv::fixtures::Rgb{20, 20, 220};
+            },
+            options));
+    Add({QString::fromStdString(path.string())});
+    QCOMPARE(page->PreviewImage->pixmap().size(), QSize(88, 117));
+    const QImage shown = page->PreviewImage->pixmap().toImage();
+    QVERIFY(shown.pixelColor(20, 58).blue() > 180 && shown.pixelColor(20, 58).red() < 60);
+    QVERIFY(shown.pixelColor(68, 58).red() > 180 && shown.pixelColor(68, 58).blue() < 60);
+  }
+
   void emptySpaceKeepsTheViewAndTheColourGoesToTheLastSlide() {
     const QString p = Photo("a.jpg", 40, 30);
     Add({p, p, p});
