@@ -182,6 +182,30 @@ TEST_P(RuntimeE2E, APhotoLargerThanTheScreenIsCentredAndCutOff) {
   }
 }
 
+TEST_P(RuntimeE2E, APhonePhotoStandsUprightAsItsExifOrientationSays) {
+  // Stored 400 x 300, red above blue, "turned a quarter clockwise": upright 300 x 400, blue on
+  // the left and red on the right, centred at (170, 40).
+  const Rgb red{220, 30, 30}, blue{30, 30, 220}, colour{0, 200, 0};
+  fixtures::JpegOptions options;
+  options.orientation = 6;
+  const auto photo =
+      Photo("phone.jpg", fixtures::EncodeJpeg(
+                             400, 300, [&](int, int y) { return y < 150 ? red : blue; }, options));
+  Process run = Start(Show({photo + ":60:" + Hex(colour)}));
+  ASSERT_TRUE(WaitForPixel(200, 240, blue)) << "shows " << Describe(Pixel(200, 240));
+  for (const auto& [x, y, expected] : std::vector<std::tuple<int, int, Rgb>>{{170, 40, blue},
+                                                                             {316, 439, blue},
+                                                                             {324, 40, red},
+                                                                             {469, 439, red},
+                                                                             {169, 240, colour},
+                                                                             {470, 240, colour},
+                                                                             {320, 39, colour},
+                                                                             {320, 440, colour}}) {
+    const Rgb seen = Pixel(x, y);
+    EXPECT_TRUE(Near(seen, expected, 12)) << x << "," << y << " shows " << Describe(seen);
+  }
+}
+
 TEST_P(RuntimeE2E, AShowBuiltWithTheFitShrinksALargerPhotoToTheScreen) {
   // 1280 x 480, red on the left half and blue on the right: fitted to 640 x 240, centred
   // 120 pixels down on the slide's colour.
