@@ -14,14 +14,8 @@ std::vector<std::string> CaptureWithSdlDisk(const std::string& capture) {
   return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture};
 }
 
-// Leaks of the system's X libraries in the show's process are not ours to find.
-const RuntimeHost kLinux{"Linux",
-                         LUMIVANE_SCR_PATH,
-                         {"--runtime", LUMIVANE_SCR_PATH},
-                         {},
-                         {"ASAN_OPTIONS=detect_leaks=0"},
-                         false,
-                         CaptureWithSdlDisk};
+const RuntimeHost kLinux{"Linux", LUMIVANE_SCR_PATH, {"--runtime", LUMIVANE_SCR_PATH}, {}, {},
+                         false,   CaptureWithSdlDisk};
 
 INSTANTIATE_TEST_SUITE_P(Runtime, RuntimeE2E, ::testing::Values(kLinux),
                          [](const auto& info) { return info.param.name; });
