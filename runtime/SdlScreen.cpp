@@ -9,6 +9,7 @@
 
 #include "Dib.h"
 #include "ScreenSaver.h"
+#include "XErrors.h"
 
 namespace lv::runtime {
 
@@ -64,6 +65,7 @@ Uint32 MapColorref(const SDL_PixelFormat* format, std::uint32_t colorref) {
 }  // namespace
 
 SdlScreen::SdlScreen() {
+  QuietXErrors();  // before SDL's video part opens its connections
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

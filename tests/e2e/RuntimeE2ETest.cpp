@@ -1,14 +1,19 @@
 // The end-to-end cases (RuntimeE2ECases.cpp) against the Linux runtime, started directly, with
 // its sound captured by SDL's disk audio driver; and what only the Linux runtime does: it ends
-// like a close on the termination signals.
+// like a close on the termination signals, and every end is quiet whatever X reports.
 #include <signal.h>
 
+#include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "RuntimeE2E.h"
 
 namespace lv::testing {
 namespace {
+
+using namespace std::chrono_literals;
 
 std::vector<std::string> CaptureWithSdlDisk(const std::string& capture) {
   return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture};
@@ -42,6 +47,42 @@ TEST_P(LinuxRuntimeE2E, ASignalEndsTheShowWhileItsPhotoIsStillBeingDecoded) {
   run.Signal(SIGTERM);
   // The decode takes seconds; the signal ends the show long before it would finish.
   EXPECT_EQ(run.Wait(std::chrono::seconds(3)), 0);
+}
+
+// Every end of a show is quiet: exit code 0 and nothing on standard error. A key or a click
+// ends the show while SDL may be waking its main thread over a second X connection, so those
+// ends are tried many times; a show started for a daemon window that is gone ends at once.
+TEST_P(LinuxRuntimeE2E, EveryEndIsQuietWithExitCodeZero) {
+  struct End {
+    const char* name;
+    std::vector<std::string> input;  // xdotool's arguments, once the show is up
+    std::vector<std::string> env;
+    int runs;
+  };
+  const End ends[] = {
+      {"a key", {"key", "a"}, {}, 25},
+      {"a click", {"click", "1"}, {}, 5},
+      {"a stale XSCREENSAVER_WINDOW", {}, {"XSCREENSAVER_WINDOW=0x3ffffe"}, 1},
+  };
+  const fixtures::Rgb colour{0, 200, 0};
+  const auto show =
+      Show({Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9})) + ":60:" + Hex(colour)});
+  const std::string errors = (dir_ / "stderr.txt").string();
+  for (const End& end : ends) {
+    for (int run = 0; run < end.runs; ++run) {
+      SCOPED_TRACE(std::string(end.name) + ", run " + std::to_string(run));
+      Process running({show}, end.env, {.err = errors});
+      if (!end.input.empty()) {
+        ASSERT_TRUE(WaitForPixel(5, 5, colour));
+        Input(end.input);
+      }
+      EXPECT_EQ(running.Wait(), 0);
+      const fixtures::Bytes said = fixtures::ReadFile(errors);
+      EXPECT_EQ(std::string(said.begin(), said.end()), "");
+      // The window is gone before the next run looks for it.
+      ASSERT_TRUE(WaitForPixel(5, 5, fixtures::Rgb{}, 5s) || !Near(Pixel(5, 5), colour));
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runtime, LinuxRuntimeE2E, ::testing::Values(kLinux),

@@ -28,10 +28,14 @@ fixtures::Rgb XScreen::Pixel(int x, int y) const {
   XImage* image =
       XGetImage(Of(display_), DefaultRootWindow(Of(display_)), x, y, 1, 1, AllPlanes, ZPixmap);
   if (image == nullptr) return {};
-  const unsigned long p = XGetPixel(image, 0, 0);
+  // The screen's colour map turns the pixel value into its colour at any depth and visual.
+  XColor colour{};
+  colour.pixel = XGetPixel(image, 0, 0);
   XDestroyImage(image);
-  return fixtures::Rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                       static_cast<std::uint8_t>(p)};
+  XQueryColor(Of(display_), DefaultColormap(Of(display_), DefaultScreen(Of(display_))), &colour);
+  return fixtures::Rgb{static_cast<std::uint8_t>(colour.red >> 8),
+                       static_cast<std::uint8_t>(colour.green >> 8),
+                       static_cast<std::uint8_t>(colour.blue >> 8)};
 }
 
 void XScreen::MovePointer(int x, int y) const {
