@@ -114,6 +114,8 @@ std::optional<std::string> SelectShowInXScreenSaverPrefs(std::string_view prefs,
   std::vector<std::string> lines;
   std::istringstream in{std::string(prefs)};
   for (std::string line; std::getline(in, line);) lines.push_back(line);
+  // A setting left continued at the file's end would swallow the lines added below it.
+  if (!lines.empty() && Continues(lines.back())) lines.emplace_back();
 
   // The programs setting: its first line and its last continuation line.
   std::size_t first = lines.size();

@@ -50,6 +50,10 @@ const PrefsCase kCases[] = {
      "lock:\t\tFalse\nprograms: maze --root\ntimeout:\t0:05:00",
      "lock:\t\tFalse\nprograms: maze --root \\n\\\n" BEACH
      "timeout:\t0:05:00\nmode:\t\tone\nselected:\t1\n"},
+    {"a setting left continued at the file's end still ends before the added ones",
+     "/home/ann/Shows/beach.scr", "lock:\t\tFalse\ntimeout:\t0:05:00 \\",
+     "lock:\t\tFalse\ntimeout:\t0:05:00 \\\n\nprograms:\t\t\\\n" BEACH
+     "mode:\t\tone\nselected:\t0\n"},
     {"a setting's name inside the list is not a setting", "/home/ann/Shows/beach.scr",
      LIST_HEAD "\t\t\t\tmode: x\t\\n\\\n" QIX "\nmode:\t\trandom\n",
      LIST_HEAD "\t\t\t\tmode: x\t\\n\\\n" QIX "\\\n" BEACH "mode:\t\tone\nselected:\t2\n"},
