@@ -93,7 +93,7 @@ bool SdlScreen::CreateWindow() {
     // stacks it, keeps the input and ends the show.
     window_ = SDL_CreateWindowFrom(reinterpret_cast<void*>(daemonWindow));
     embedded_ = window_ != nullptr;
-    return embedded_;
+    return embedded_ && CanPaint();
   }
   const TScreenSize size = ScreenSize();
   if (!started_ || size.Width <= 0 || size.Height <= 0) return false;
@@ -102,7 +102,13 @@ bool SdlScreen::CreateWindow() {
   // about 100 ms where no window manager answers; the window is screen-sized anyway.
   window_ = SDL_CreateWindow(kWindowTitle, 0, 0, size.Width, size.Height,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP);
-  return window_ != nullptr;
+  return window_ != nullptr && CanPaint();
+}
+
+bool SdlScreen::CanPaint() const {
+  // SDL paints a window through a surface in the window's pixel format, and it has none for
+  // the colour-mapped visuals of an 8-bit screen: there the show ends before it is shown.
+  return SDL_GetWindowSurface(window_) != nullptr;
 }
 
 void SdlScreen::ShowWindow() {

@@ -39,6 +39,7 @@ class SdlScreen final : public Screen {
 
  private:
   bool Translate(const void* event, Message& message) const;
+  bool CanPaint() const;
 
   bool started_ = false;
   SDL_Window* window_ = nullptr;

@@ -49,6 +49,11 @@ TEST_P(LinuxRuntimeE2E, ASignalEndsTheShowWhileItsPhotoIsStillBeingDecoded) {
   EXPECT_EQ(run.Wait(std::chrono::seconds(3)), 0);
 }
 
+std::string Text(const std::string& file) {
+  const fixtures::Bytes bytes = fixtures::ReadFile(file);
+  return std::string(bytes.begin(), bytes.end());
+}
+
 // Every end of a show is quiet: exit code 0 and nothing on standard error. A key or a click
 // ends the show while SDL may be waking its main thread over a second X connection, so those
 // ends are tried many times; a show started for a daemon window that is gone ends at once.
@@ -77,12 +82,31 @@ TEST_P(LinuxRuntimeE2E, EveryEndIsQuietWithExitCodeZero) {
         Input(end.input);
       }
       EXPECT_EQ(running.Wait(), 0);
-      const fixtures::Bytes said = fixtures::ReadFile(errors);
-      EXPECT_EQ(std::string(said.begin(), said.end()), "");
+      EXPECT_EQ(Text(errors), "");
       // The window is gone before the next run looks for it.
       ASSERT_TRUE(WaitForPixel(5, 5, fixtures::Rgb{}, 5s) || !Near(Pixel(5, 5), colour));
     }
   }
+}
+
+// SDL paints through a surface in the window's pixel format and has none for an 8-bit
+// screen's colour-mapped visuals: there the show ends before anything is shown, quietly and
+// with exit code 0. Run on an 8-bit screen by e2e_runtime_8bit.
+TEST_P(LinuxRuntimeE2E, OnAnEightBitScreenTheShowEndsBeforeAnythingIsShown) {
+  ASSERT_EQ(screen_.Depth(), 8);
+  const fixtures::Rgb colour{0, 200, 0};
+  const auto show =
+      Show({Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9})) + ":60:" + Hex(colour)});
+  const std::string errors = (dir_ / "stderr.txt").string();
+  const fixtures::Rgb before = Pixel(5, 5);
+  Process running({show}, {}, {.err = errors});
+  bool unchanged = true;
+  for (const auto end = std::chrono::steady_clock::now() + 15s;
+       running.Running() && std::chrono::steady_clock::now() < end;)
+    unchanged = unchanged && Near(Pixel(5, 5), before, 0);
+  EXPECT_TRUE(unchanged && Near(Pixel(5, 5), before, 0));
+  EXPECT_EQ(running.Wait(), 0);
+  EXPECT_EQ(Text(errors), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Runtime, LinuxRuntimeE2E, ::testing::Values(kLinux),

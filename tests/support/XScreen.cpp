@@ -24,6 +24,10 @@ int XScreen::Height() const {
   return DisplayHeight(Of(display_), DefaultScreen(Of(display_)));
 }
 
+int XScreen::Depth() const {
+  return DefaultDepth(Of(display_), DefaultScreen(Of(display_)));
+}
+
 fixtures::Rgb XScreen::Pixel(int x, int y) const {
   XImage* image =
       XGetImage(Of(display_), DefaultRootWindow(Of(display_)), x, y, 1, 1, AllPlanes, ZPixmap);

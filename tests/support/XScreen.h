@@ -16,6 +16,7 @@ class XScreen {
   bool Connected() const { return display_ != nullptr; }
   int Width() const;
   int Height() const;
+  int Depth() const;  // bits per pixel of the root window
   // The colour of the root window's pixel at (x, y).
   fixtures::Rgb Pixel(int x, int y) const;
   void MovePointer(int x, int y) const;
