@@ -79,6 +79,11 @@ std::string ShellQuoted(const std::string& path) {
 void SetLine(std::vector<std::string>& lines, const std::string& key, const std::string& line) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if ((i == 0 || !Continues(lines[i - 1])) && KeyOf(lines[i]) == key) {
+      // The setting's continuation lines go with it, or they would start settings of their own.
+      std::size_t end = i;
+      while (Continues(lines[end]) && end + 1 < lines.size()) ++end;
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                  lines.begin() + static_cast<std::ptrdiff_t>(end) + 1);
       lines[i] = line;
       return;
     }

@@ -54,6 +54,9 @@ const PrefsCase kCases[] = {
      "/home/ann/Shows/beach.scr", "lock:\t\tFalse\ntimeout:\t0:05:00 \\",
      "lock:\t\tFalse\ntimeout:\t0:05:00 \\\n\nprograms:\t\t\\\n" BEACH
      "mode:\t\tone\nselected:\t0\n"},
+    {"a replaced setting takes its continuation lines along", "/home/ann/Shows/beach.scr",
+     "mode:\t\trandom \\\n\tprograms: qix\nlock:\t\tFalse\n",
+     "mode:\t\tone\nlock:\t\tFalse\nprograms:\t\t\\\n" BEACH "selected:\t0\n"},
     {"a setting's name inside the list is not a setting", "/home/ann/Shows/beach.scr",
      LIST_HEAD "\t\t\t\tmode: x\t\\n\\\n" QIX "\nmode:\t\trandom\n",
      LIST_HEAD "\t\t\t\tmode: x\t\\n\\\n" QIX "\\\n" BEACH "mode:\t\tone\nselected:\t2\n"},
