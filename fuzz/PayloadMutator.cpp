@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ShowFile.h"
+#include "ShowHeader.h"
 
 namespace lv::fuzzing {
 
@@ -20,12 +20,12 @@ struct Layout {
 
 Layout Read(const std::vector<std::uint8_t>& p) {
   Layout layout;
-  if (p.size() < 7) return layout;
-  layout.photos = std::size_t{show::GetU16(&p[5])} + 1;
-  layout.orderHighAt = 7 + 4 * layout.photos;
-  if (p.size() >= layout.orderHighAt + 2)
+  if (p.size() < show::kPhotoSizesAt) return layout;
+  layout.photos = std::size_t{show::GetU16(&p[show::kPhotoHighAt])} + 1;
+  layout.orderHighAt = show::OrderHighAt(layout.photos);
+  if (p.size() >= show::OrderEntriesAt(layout.photos))
     layout.entries = std::size_t{show::GetU16(&p[layout.orderHighAt])} + 1;
-  layout.headerEnd = layout.orderHighAt + 2 + 8 * layout.entries;
+  layout.headerEnd = show::OrderEntriesAt(layout.photos) + show::kOrderEntrySize * layout.entries;
   return layout;
 }
 
@@ -36,11 +36,12 @@ struct Field {
 };
 
 std::vector<Field> Fields(const std::vector<std::uint8_t>& p, const Layout& layout) {
-  std::vector<Field> fields = {{0, 1}, {1, 4}, {5, 2}};
-  for (std::size_t i = 0; i < layout.photos; ++i) fields.push_back({7 + 4 * i, 4});
+  std::vector<Field> fields = {{0, 1}, {show::kSoundSizeAt, 4}, {show::kPhotoHighAt, 2}};
+  for (std::size_t i = 0; i < layout.photos; ++i)
+    fields.push_back({show::kPhotoSizesAt + show::kPhotoSizeSize * i, 4});
   fields.push_back({layout.orderHighAt, 2});
   for (std::size_t i = 0; i < layout.entries; ++i) {
-    const std::size_t entry = layout.orderHighAt + 2 + 8 * i;
+    const std::size_t entry = show::OrderEntriesAt(layout.photos) + show::kOrderEntrySize * i;
     fields.insert(fields.end(), {{entry, 2}, {entry + 2, 2}, {entry + 4, 4}});
   }
   std::erase_if(fields, [&p](const Field& f) { return f.at + f.width > p.size(); });
@@ -114,23 +115,25 @@ std::size_t MutatePayload(std::uint8_t* data, std::size_t size, std::size_t maxS
       break;
     }
     case 3: {  // one more photo-table entry, the layout kept whole
-      if (p.size() < 7 || p.size() < layout.orderHighAt || layout.photos >= show::kMaxPhotos) break;
+      if (p.size() < show::kPhotoSizesAt || p.size() < layout.orderHighAt ||
+          layout.photos >= show::kMaxPhotos)
+        break;
       std::uint8_t size[4];
       show::PutU32(size, random() % 2 ? 0 : static_cast<std::uint32_t>(random() % 4096));
       p.insert(p.begin() + layout.orderHighAt, size, size + 4);
-      show::PutU16(&p[5], static_cast<std::uint16_t>(layout.photos));
+      show::PutU16(&p[show::kPhotoHighAt], static_cast<std::uint16_t>(layout.photos));
       break;
     }
     case 4: {  // one more order entry, the layout kept whole
-      if (p.size() < 7 || p.size() < layout.headerEnd || layout.entries == 0 ||
+      if (p.size() < show::kPhotoSizesAt || p.size() < layout.headerEnd || layout.entries == 0 ||
           layout.entries >= show::kMaxOrderEntries)
         break;
-      std::uint8_t entry[8];
+      std::uint8_t entry[show::kOrderEntrySize];
       show::EncodeOrderEntry(
           {static_cast<std::uint16_t>(random() % (layout.photos + 2)),
            static_cast<std::uint16_t>(random() % 3), static_cast<std::uint32_t>(random())},
           entry);
-      p.insert(p.begin() + layout.headerEnd, entry, entry + 8);
+      p.insert(p.begin() + layout.headerEnd, entry, entry + show::kOrderEntrySize);
       show::PutU16(&p[layout.orderHighAt], static_cast<std::uint16_t>(layout.entries));
       break;
     }

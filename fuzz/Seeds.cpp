@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Fixtures.h"
-#include "RuntimeSupport.h"
+#include "ShowFixtures.h"
 
 namespace {
 
