@@ -69,6 +69,9 @@ SdlScreen::SdlScreen() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SDL's X11 back end drops a click that comes within 10 ms of the window getting the focus;
+  // every button press ends the show, that one too.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
   if (started_ && messageEvent.load() == 0) {
     const Uint32 type = SDL_RegisterEvents(1);
