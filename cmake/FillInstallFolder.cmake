@@ -2,7 +2,8 @@
 # source tree, the link files written for the folder they live in, and, given FROM (a built
 # install folder or a copy of one), the programs. A program is copied beside its old self
 # and renamed over it, so one that is running (the wizard, say) is replaced too.
-#   cmake -DDEST=FOLDER [-DFROM=FOLDER] -P cmake/FillInstallFolder.cmake
+# Given MAN1 (the user's man1 folder), the manual pages go there.
+#   cmake -DDEST=FOLDER [-DFROM=FOLDER] [-DMAN1=FOLDER] -P cmake/FillInstallFolder.cmake
 if(NOT DEST)
   message(FATAL_ERROR "FillInstallFolder: DEST (the install folder) is required")
 endif()
@@ -44,3 +45,13 @@ foreach(name IN LISTS links)
   lumivane_manifest_source(${name} path)
   configure_file("${source_tree}/${path}" "${folder}/${name}" @ONLY)
 endforeach()
+
+if(MAN1)
+  file(MAKE_DIRECTORY "${MAN1}")
+  lumivane_manual_pages(pages)
+  foreach(page IN LISTS pages)
+    lumivane_manifest_source(${page} path)
+    file(COPY_FILE "${source_tree}/${path}" "${MAN1}/.${page}.new")
+    file(RENAME "${MAN1}/.${page}.new" "${MAN1}/${page}")
+  endforeach()
+endif()

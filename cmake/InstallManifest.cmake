@@ -23,6 +23,19 @@ set(LUMIVANE_MANIFEST
   "Uninstall=uninstaller"
 )
 
+# What install puts outside the install folder, listed here once too. The menu entries in the
+# product's menu folder, in the order Uninstall deletes them: each is named after the entry's
+# own Name, which scripts/install writes. The manual pages, each with its source, in the user's
+# man1 folder.
+set(LUMIVANE_MENU_ENTRIES
+  "Lumivane Wizard.desktop"
+  "License.desktop"
+  "Uninstall.desktop"
+)
+set(LUMIVANE_MANUAL_PAGES
+  "lvbuild.1=wizard/lvbuild.1"
+)
+
 # lumivane_manifest(<names-var> [KIND <kind>] [DELETED]): the names of the manifest, in
 # order; with KIND only those of that kind (program, uninstaller, copy or link); with DELETED
 # only those Uninstall deletes (all but the uninstaller).
@@ -39,12 +52,19 @@ function(lumivane_manifest out)
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
-# lumivane_manifest_source(<name> <path-var>): where a copy or link entry comes from.
+# lumivane_manual_pages(<names-var>): the names of the manual pages, in order.
+function(lumivane_manual_pages out)
+  list(TRANSFORM LUMIVANE_MANUAL_PAGES REPLACE "=.*$" "" OUTPUT_VARIABLE names)
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# lumivane_manifest_source(<name> <path-var>): where a copy or link entry, or a manual page,
+# comes from.
 function(lumivane_manifest_source name out)
-  foreach(entry IN LISTS LUMIVANE_MANIFEST)
-    string(REGEX MATCH "^([^=]+)=[^:]+:(.*)$" _ "${entry}")
+  foreach(entry IN LISTS LUMIVANE_MANIFEST LUMIVANE_MANUAL_PAGES)
+    string(REGEX MATCH "^([^=]+)=([^:]+:)?(.*)$" _ "${entry}")
     if(CMAKE_MATCH_1 STREQUAL name)
-      set(${out} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+      set(${out} "${CMAKE_MATCH_3}" PARENT_SCOPE)
       return()
     endif()
   endforeach()

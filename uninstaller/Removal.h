@@ -6,19 +6,9 @@
 #include <array>
 #include <string>
 
-#include "InstalledFiles.h"  // kInstalledFiles, from the install manifest
+#include "InstalledFiles.h"  // kInstalledFiles, kMenuEntries, kManualPages: the install manifest
 
 namespace lv::uninstall {
-
-// Menu entries deleted from the menu folder, in this order.
-inline constexpr std::array<const char*, 3> kMenuEntries = {
-    "Lumivane Wizard.desktop",
-    "License.desktop",
-    "Uninstall.desktop",
-};
-
-// Manual pages deleted from the user's manual folder (DataHome()/man/man1/).
-inline constexpr std::array<const char*, 1> kManualPages = {"lvbuild.1"};
 
 // The product's menu folder as the user's per-user folders place it, ending in '/'.
 // Filled by ReadMenuFolder.
