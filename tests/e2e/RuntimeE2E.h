@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Fixtures.h"
@@ -46,6 +47,9 @@ class RuntimeE2E : public ::testing::TestWithParam<RuntimeHost> {
   void SetUp() override;
 
   fixtures::Rgb Pixel(int x, int y) const { return screen_.Pixel(x, y); }
+  // Each pixel (x, y) shows its colour, within tolerance on each channel.
+  void ExpectPixels(const std::vector<std::tuple<int, int, fixtures::Rgb>>& expected,
+                    int tolerance) const;
   void MovePointer(int x, int y) const { screen_.MovePointer(x, y); }
   // Waits until the pixel shows the colour; false after the timeout.
   bool WaitForPixel(int x, int y, fixtures::Rgb colour,

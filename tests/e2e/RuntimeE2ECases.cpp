@@ -46,6 +46,14 @@ std::string Describe(Rgb c) {
   return text;
 }
 
+void RuntimeE2E::ExpectPixels(const std::vector<std::tuple<int, int, Rgb>>& expected,
+                              int tolerance) const {
+  for (const auto& [x, y, colour] : expected) {
+    const Rgb seen = Pixel(x, y);
+    EXPECT_TRUE(Near(seen, colour, tolerance)) << x << "," << y << " shows " << Describe(seen);
+  }
+}
+
 void RuntimeE2E::SetUp() {
   ASSERT_TRUE(screen_.Connected()) << "run under tests/e2e/with-xvfb";
   ASSERT_EQ(screen_.Width(), kWidth);
@@ -193,17 +201,15 @@ TEST_P(RuntimeE2E, APhonePhotoStandsUprightAsItsExifOrientationSays) {
                              400, 300, [&](int, int y) { return y < 150 ? red : blue; }, options));
   Process run = Start(Show({photo + ":60:" + Hex(colour)}));
   ASSERT_TRUE(WaitForPixel(200, 240, blue)) << "shows " << Describe(Pixel(200, 240));
-  for (const auto& [x, y, expected] : std::vector<std::tuple<int, int, Rgb>>{{170, 40, blue},
-                                                                             {316, 439, blue},
-                                                                             {324, 40, red},
-                                                                             {469, 439, red},
-                                                                             {169, 240, colour},
-                                                                             {470, 240, colour},
-                                                                             {320, 39, colour},
-                                                                             {320, 440, colour}}) {
-    const Rgb seen = Pixel(x, y);
-    EXPECT_TRUE(Near(seen, expected, 12)) << x << "," << y << " shows " << Describe(seen);
-  }
+  ExpectPixels({{170, 40, blue},
+                {316, 439, blue},
+                {324, 40, red},
+                {469, 439, red},
+                {169, 240, colour},
+                {470, 240, colour},
+                {320, 39, colour},
+                {320, 440, colour}},
+               12);
 }
 
 TEST_P(RuntimeE2E, AShowBuiltWithTheFitShrinksALargerPhotoToTheScreen) {
@@ -217,16 +223,14 @@ TEST_P(RuntimeE2E, AShowBuiltWithTheFitShrinksALargerPhotoToTheScreen) {
                             1280, 480, [&](int x, int) { return x < 640 ? red : blue; }, options));
   Process run = Start(Show({"--fit", photo + ":60:" + Hex(colour)}));
   ASSERT_TRUE(WaitForPixel(160, 240, red)) << "shows " << Describe(Pixel(160, 240));
-  for (const auto& [x, y, expected] : std::vector<std::tuple<int, int, Rgb>>{{0, 120, red},
-                                                                             {316, 240, red},
-                                                                             {324, 240, blue},
-                                                                             {639, 359, blue},
-                                                                             {320, 119, colour},
-                                                                             {320, 360, colour},
-                                                                             {0, 0, colour}}) {
-    const Rgb seen = Pixel(x, y);
-    EXPECT_TRUE(Near(seen, expected, 12)) << x << "," << y << " shows " << Describe(seen);
-  }
+  ExpectPixels({{0, 120, red},
+                {316, 240, red},
+                {324, 240, blue},
+                {639, 359, blue},
+                {320, 119, colour},
+                {320, 360, colour},
+                {0, 0, colour}},
+               12);
 }
 
 TEST_P(RuntimeE2E, AButtonEndsTheShowWhileItsPhotoIsStillBeingDecoded) {
