@@ -19,6 +19,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using lv::fixtures::Near;
 using lv::fixtures::Rgb;
 
 // The ids of running processes started from the file at path.
@@ -32,10 +33,6 @@ std::vector<int> ProcessesOf(const std::string& path) {
     if (std::getline(cmdline, argv0, '\0') && argv0 == path) found.push_back(std::stoi(name));
   }
   return found;
-}
-
-bool Near(Rgb a, Rgb b) {
-  return std::abs(a.r - b.r) <= 6 && std::abs(a.g - b.g) <= 6 && std::abs(a.b - b.b) <= 6;
 }
 
 template <typename Condition>

@@ -76,7 +76,6 @@ class RuntimeE2E : public ::testing::TestWithParam<RuntimeHost> {
 
 // Runs a command to its end; its exit status, or -1 after a minute.
 int RunToEnd(const std::vector<std::string>& command);
-bool Near(fixtures::Rgb a, fixtures::Rgb b, int tolerance = 6);
 // "RRGGBB" for lvbuild.
 std::string Hex(fixtures::Rgb c);
 std::string Describe(fixtures::Rgb c);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <iterator>
 #include <thread>
 #include <tuple>
@@ -19,6 +18,7 @@ namespace lv::testing {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using fixtures::Bytes;
+using fixtures::Near;
 using fixtures::Rgb;
 
 std::ostream& operator<<(std::ostream& out, const RuntimeHost& host) {
@@ -27,11 +27,6 @@ std::ostream& operator<<(std::ostream& out, const RuntimeHost& host) {
 
 int RunToEnd(const std::vector<std::string>& command) {
   return Process(command).Wait(60s);
-}
-
-bool Near(Rgb a, Rgb b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-         std::abs(a.b - b.b) <= tolerance;
 }
 
 std::string Hex(Rgb c) {

@@ -14,6 +14,7 @@ namespace lv::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using fixtures::Near;
 
 std::vector<std::string> CaptureWithSdlDisk(const std::string& capture) {
   return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture};

@@ -39,9 +39,7 @@ inline fixtures::Bytes QuarteredPhoto(int orientation) {
       64, 32, [](int x, int y) { return Quarter(x, y, 64, 32); }, options);
 }
 
-inline bool Near(fixtures::Rgb a, fixtures::Rgb b, int tolerance = 12) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-         std::abs(a.b - b.b) <= tolerance;
-}
+// How far a decoded quarter's colour may stray from the colour it was encoded with.
+inline constexpr int kQuarterTolerance = 12;
 
 }  // namespace lv::testing

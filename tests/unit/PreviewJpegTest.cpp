@@ -130,10 +130,11 @@ TEST(PreviewJpeg, TheCamerasOrientationStandsThePreviewUpright) {
     ASSERT_EQ(pixels.Width, jpeg.Width());
     ASSERT_EQ(pixels.Height, jpeg.Height());
     const int right = pixels.Width - 3, bottom = pixels.Height - 3;
-    EXPECT_TRUE(testing::Near(At(pixels, 2, 2), c.topLeft));
-    EXPECT_TRUE(testing::Near(At(pixels, right, 2), c.topRight));
-    EXPECT_TRUE(testing::Near(At(pixels, 2, bottom), c.bottomLeft));
-    EXPECT_TRUE(testing::Near(At(pixels, right, bottom), c.bottomRight));
+    EXPECT_TRUE(fixtures::Near(At(pixels, 2, 2), c.topLeft, testing::kQuarterTolerance));
+    EXPECT_TRUE(fixtures::Near(At(pixels, right, 2), c.topRight, testing::kQuarterTolerance));
+    EXPECT_TRUE(fixtures::Near(At(pixels, 2, bottom), c.bottomLeft, testing::kQuarterTolerance));
+    EXPECT_TRUE(
+        fixtures::Near(At(pixels, right, bottom), c.bottomRight, testing::kQuarterTolerance));
     // Scaled down, the wanted size counts upright too.
     TPreviewJpeg again;
     ASSERT_FALSE(again.LoadFromFile((dir / "turned.jpg").string()).has_value());
@@ -159,7 +160,7 @@ TEST(PreviewJpeg, CmykAndYcckPhotosShowTheirColours) {
     TPreviewPixels pixels;
     ASSERT_FALSE(jpeg.Decode(16, 16, pixels).has_value());
     EXPECT_EQ(pixels.Width, 16);
-    EXPECT_TRUE(testing::Near(At(pixels, 8, 8), {200, 100, 50}, 8));
+    EXPECT_TRUE(fixtures::Near(At(pixels, 8, 8), {200, 100, 50}, 8));
     EXPECT_EQ(pixels.Bytes[3], 0xFF);
   }
 }

@@ -185,7 +185,7 @@ TEST(RuntimeJpeg, CmykAndYcckPhotosShowTheirColours) {
       EXPECT_EQ(ReadInfoHeader(image.Header.data()).BitCount, 24);
       for (int i = 0; i < 4; ++i) {
         const Rgb seen = Pixel(image, 16 * i + 8, 8);
-        EXPECT_TRUE(Near(seen, colours[i], 10))
+        EXPECT_TRUE(fixtures::Near(seen, colours[i], 10))
             << i << ": " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
       }
     }
@@ -240,10 +240,10 @@ TEST(RuntimeJpeg, TheCamerasOrientationStandsThePhotoUpright) {
     EXPECT_EQ(info.Width, c.turned ? 32 : 64);
     EXPECT_EQ(info.Height, c.turned ? 64 : 32);
     const int right = info.Width - 3, bottom = info.Height - 3;
-    EXPECT_TRUE(Near(Pixel(image, 2, 2), c.topLeft));
-    EXPECT_TRUE(Near(Pixel(image, right, 2), c.topRight));
-    EXPECT_TRUE(Near(Pixel(image, 2, bottom), c.bottomLeft));
-    EXPECT_TRUE(Near(Pixel(image, right, bottom), c.bottomRight));
+    EXPECT_TRUE(fixtures::Near(Pixel(image, 2, 2), c.topLeft, kQuarterTolerance));
+    EXPECT_TRUE(fixtures::Near(Pixel(image, right, 2), c.topRight, kQuarterTolerance));
+    EXPECT_TRUE(fixtures::Near(Pixel(image, 2, bottom), c.bottomLeft, kQuarterTolerance));
+    EXPECT_TRUE(fixtures::Near(Pixel(image, right, bottom), c.bottomRight, kQuarterTolerance));
   }
 }
 
@@ -339,7 +339,7 @@ TEST(RuntimeJpeg, TheFitShrinksLargerPhotosToTheScreenKeepingProportions) {
           const Rgb mean{static_cast<std::uint8_t>(sum[0] / n),
                          static_cast<std::uint8_t>(sum[1] / n),
                          static_cast<std::uint8_t>(sum[2] / n)};
-          ASSERT_TRUE(Near(Pixel(fitted, x, y), mean, 8)) << x << "," << y;
+          ASSERT_TRUE(fixtures::Near(Pixel(fitted, x, y), mean, 8)) << x << "," << y;
         }
       }
     }
