@@ -9,6 +9,15 @@
 namespace lv {
 namespace {
 
+using namespace std::string_literals;
+
+// text repeated count times.
+std::string Repeat(const std::string& text, std::size_t count) {
+  std::string all;
+  for (std::size_t i = 0; i < count; ++i) all += text;
+  return all;
+}
+
 TEST(SlideArgs, Argument) {
   struct Case {
     std::string argument;
@@ -68,6 +77,24 @@ TEST(SlidesList, Lines) {
       {"a fourth field", "a.jpg\t5\t0a0b0c\tx\n", {}, "line 1: "},
       {"no photo", "\t5\n", {}, "line 1: "},
       {"a trailing TAB", "a.jpg\t\n", {}, "line 1: "},
+      // What no file name holds, and more than any show takes.
+      {"a NUL byte in the path", "a.jpg\na\0b.jpg\t5\n"s, {}, "line 2: holds a NUL byte"},
+      {"a path of NUL bytes only", "\0\0\n"s, {}, "line 1: holds a NUL byte"},
+      {"a NUL byte after the path", "a.jpg\t5\0\n"s, {}, "line 1: holds a NUL byte"},
+      {"the longest line",
+       std::string(kMaxListLineSize, 'a') + "\n",
+       {{std::string(kMaxListLineSize, 'a')}},
+       ""},
+      {"a line longer than any path",
+       "a.jpg\n" + std::string(kMaxListLineSize + 1, 'a'),
+       {},
+       "line 2: longer than any path"},
+      {"as many slides as a show holds", Repeat("a\n", kMaxSlides - 1) + "\n\n",
+       TPOrder(kMaxSlides - 1, TPOrderRec{"a"}), ""},
+      {"one slide more",
+       Repeat("a\n", kMaxSlides),
+       {},
+       "line " + std::to_string(kMaxSlides) + ": more slides than a show can hold"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,6 +102,16 @@ TEST(SlidesList, Lines) {
     std::string error;
     const bool read = ParseSlidesList(c.text, slides, error);
     EXPECT_EQ(read, c.error.empty());
+    // Read as it comes, a byte at a time, the list gives the same slides or the same error.
+    TPOrder piecewise = {before};
+    SlidesListReader reader(piecewise);
+    bool fed = true;
+    for (std::size_t i = 0; fed && i < c.text.size(); ++i) fed = reader.Feed(c.text.substr(i, 1));
+    EXPECT_EQ(fed && reader.Finish(), read);
+    EXPECT_EQ(reader.Error(), error);
+    if (read) {
+      EXPECT_EQ(piecewise, slides);
+    }
     if (c.error.empty()) {
       TPOrder expected = {before};
       expected.insert(expected.end(), c.slides.begin(), c.slides.end());
@@ -85,6 +122,19 @@ TEST(SlidesList, Lines) {
       EXPECT_GT(error.size(), c.error.size());
     }
   }
+}
+
+// An endless line (a list read from /dev/zero) is refused as soon as it is longer than any
+// path, with no more of it held.
+TEST(SlidesList, EndlessLineIsRefusedOnceLongerThanAnyPath) {
+  TPOrder slides;
+  SlidesListReader reader(slides);
+  const std::string piece(1000, '\0');
+  std::size_t fed = 0;
+  while (fed <= kMaxListLineSize && reader.Feed(piece)) fed += piece.size();
+  EXPECT_LE(fed, kMaxListLineSize);
+  EXPECT_EQ(reader.Error().rfind("line 1: longer than any path", 0), 0u) << reader.Error();
+  EXPECT_TRUE(slides.empty());
 }
 
 }  // namespace

@@ -92,27 +92,62 @@ std::optional<TPOrderRec> ParseSlideArgument(std::string_view argument) {
   return MakeSlide(argument, {}, {});
 }
 
-bool ParseSlidesList(std::string_view text, TPOrder& slides, std::string& error) {
-  std::size_t number = 0;
-  for (std::string_view line : Split(text, '\n')) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty()) continue;
-    const std::vector<std::string_view> fields = Split(line, '\t');
-    std::optional<TPOrderRec> slide;
-    if (fields.size() <= 3 && (fields.size() < 2 || IsSecondsText(fields[1])) &&
-        (fields.size() < 3 || IsRgbText(fields[2]))) {
-      slide = MakeSlide(fields[0], fields.size() >= 2 ? fields[1] : std::string_view(),
-                        fields.size() >= 3 ? fields[2] : std::string_view());
+bool SlidesListReader::Feed(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view piece = text.substr(0, end);
+    if (pending_.size() + piece.size() > kMaxListLineSize) {
+      ++number_;
+      return Fail("longer than any path (more than " + std::to_string(kMaxListLineSize) +
+                  " bytes)");
     }
-    if (!slide) {
-      error = "line " + std::to_string(number) +
-              ": not PHOTO[<TAB>SECONDS[<TAB>RRGGBB]] with SECONDS 1 to 65535";
-      return false;
-    }
-    slides.push_back(std::move(*slide));
+    pending_.append(piece);
+    if (end == std::string_view::npos) return true;
+    if (!ReadLine(pending_)) return false;
+    pending_.clear();
+    text.remove_prefix(end + 1);
   }
   return true;
+}
+
+bool SlidesListReader::Finish() {
+  const bool read = pending_.empty() || ReadLine(pending_);
+  pending_.clear();
+  return read;
+}
+
+bool SlidesListReader::Fail(const std::string& reason) {
+  error_ = "line " + std::to_string(number_) + ": " + reason;
+  return false;
+}
+
+bool SlidesListReader::ReadLine(std::string_view line) {
+  ++number_;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.empty()) return true;
+  if (line.find('\0') != std::string_view::npos) {
+    return Fail("holds a NUL byte, which no file name can");
+  }
+  if (slides_.size() >= kMaxSlides) {
+    return Fail("more slides than a show can hold (" + std::to_string(kMaxSlides) + ")");
+  }
+  const std::vector<std::string_view> fields = Split(line, '\t');
+  std::optional<TPOrderRec> slide;
+  if (fields.size() <= 3 && (fields.size() < 2 || IsSecondsText(fields[1])) &&
+      (fields.size() < 3 || IsRgbText(fields[2]))) {
+    slide = MakeSlide(fields[0], fields.size() >= 2 ? fields[1] : std::string_view(),
+                      fields.size() >= 3 ? fields[2] : std::string_view());
+  }
+  if (!slide) return Fail("not PHOTO[<TAB>SECONDS[<TAB>RRGGBB]] with SECONDS 1 to 65535");
+  slides_.push_back(std::move(*slide));
+  return true;
+}
+
+bool ParseSlidesList(std::string_view text, TPOrder& slides, std::string& error) {
+  SlidesListReader reader(slides);
+  const bool read = reader.Feed(text) && reader.Finish();
+  error = reader.Error();
+  return read;
 }
 
 }  // namespace lv
