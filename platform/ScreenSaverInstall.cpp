@@ -1,17 +1,15 @@
 #include "ScreenSaverInstall.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "Paths.h"
+#include "SettingsFile.h"
 #include "UserDirs.h"
 
 namespace lv::platform {
@@ -76,7 +74,10 @@ std::string ShellQuoted(const std::string& path) {
   return quoted + "'";
 }
 
+// Every line that starts the setting key becomes line, so a file holding the setting twice
+// does not keep an old value where a later copy wins; without one, line is added last.
 void SetLine(std::vector<std::string>& lines, const std::string& key, const std::string& line) {
+  bool found = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if ((i == 0 || !Continues(lines[i - 1])) && KeyOf(lines[i]) == key) {
       // The setting's continuation lines go with it, or they would start settings of their own.
@@ -85,10 +86,10 @@ void SetLine(std::vector<std::string>& lines, const std::string& key, const std:
       lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                   lines.begin() + static_cast<std::ptrdiff_t>(end) + 1);
       lines[i] = line;
-      return;
+      found = true;
     }
   }
-  lines.push_back(line);
+  if (!found) lines.push_back(line);
 }
 
 bool OnPath(const std::string& program) {
@@ -158,40 +159,30 @@ std::optional<std::string> SelectShowInXScreenSaverPrefs(std::string_view prefs,
   return text;
 }
 
-void InstallScreenSaver(const std::string& showFile) {
-  if (!OnPath("xscreensaver") || !FileExists(showFile)) return;
+std::optional<std::string> InstallScreenSaver(const std::string& showFile) {
+  if (!OnPath("xscreensaver") || !FileExists(showFile)) return std::nullopt;
   std::error_code error;
   const std::string show = std::filesystem::absolute(showFile, error).lexically_normal();
   const std::string prefsPath = HomeDir() + "/.xscreensaver";
+  const std::string notInstalled = "The screen saver was not installed: ";
 
+  // Never written over a file that could not be read whole; an empty one is no settings yet.
   std::string prefs;
-  if (std::filesystem::exists(prefsPath, error) || error) {
-    std::ifstream in(prefsPath, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) return;  // never write over a file we could not read
-    prefs = text.str();
-  }
+  unsigned mode = 0644;
+  if (auto failure = ReadSettingsFile(prefsPath, prefs, mode); !failure.empty())
+    return notInstalled + failure;
   const auto updated = SelectShowInXScreenSaverPrefs(prefs, show);
-  if (!updated || *updated == prefs) return;
+  if (!updated) return notInstalled + prefsPath + " cannot hold the show's path " + show;
+  if (*updated == prefs) return std::nullopt;
 
-  // Written beside the file it replaces (the target, when it is a link) and renamed over
-  // it, so the user's settings are never left half written.
+  // Replaced beside the file itself, the target when it is a link, so the link stays.
   const std::string target = std::filesystem::exists(prefsPath, error)
                                  ? std::filesystem::canonical(prefsPath, error).string()
                                  : prefsPath;
-  if (error) return;
-  struct stat st {};
-  const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  const std::string temp = target + ".lumivane-new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!(out << *updated) || !out.flush()) {
-      ::unlink(temp.c_str());
-      return;
-    }
-  }
-  ::chmod(temp.c_str(), mode);
-  if (std::rename(temp.c_str(), target.c_str()) != 0) ::unlink(temp.c_str());
+  if (error) return notInstalled + prefsPath + ": " + error.message();
+  if (auto failure = ReplaceSettingsFile(target, *updated, mode); !failure.empty())
+    return notInstalled + failure;
+  return std::nullopt;
 }
 
 }  // namespace lv::platform

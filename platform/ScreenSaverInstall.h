@@ -10,12 +10,15 @@
 
 namespace lv::platform {
 
-void InstallScreenSaver(const std::string& showFile);
+// Returns a message for the user when the settings file was left as it was because it could
+// not be changed (it is not a regular file, could not be read or written); nothing when the
+// show was installed or there was nothing to do.
+std::optional<std::string> InstallScreenSaver(const std::string& showFile);
 
 // The text of an ~/.xscreensaver file (empty for none) with the show at the absolute path
-// showFile in its programs list, once, and selected in mode "one"; every other line stays
-// as it was. Nothing when the path cannot be written into that file (it holds a control
-// character or a backslash).
+// showFile in its programs list, once, and selected in mode "one" (every "mode" and
+// "selected" line, where the file holds one twice); every other line stays as it was. Nothing when
+// the path cannot be written into that file (it holds a control character or a backslash).
 std::optional<std::string> SelectShowInXScreenSaverPrefs(std::string_view prefs,
                                                          const std::string& showFile);
 

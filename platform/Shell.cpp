@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,7 +124,8 @@ void ShellExecute(ShellVerb verb, const std::string& path, const std::string& wo
       Open(path, workdir);
       break;
     case ShellVerb::Install:
-      InstallScreenSaver(path);
+      if (const auto refused = InstallScreenSaver(path))
+        std::fprintf(stderr, "Lumivane: %s\n", refused->c_str());
       break;
   }
 }

@@ -2,12 +2,18 @@
 // verb itself on a scratch HOME with and without xscreensaver on the PATH.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Fixtures.h"
 #include "ScreenSaverInstall.h"
@@ -60,6 +66,10 @@ const PrefsCase kCases[] = {
     {"a setting's name inside the list is not a setting", "/home/ann/Shows/beach.scr",
      LIST_HEAD "\t\t\t\tmode: x\t\\n\\\n" QIX "\nmode:\t\trandom\n",
      LIST_HEAD "\t\t\t\tmode: x\t\\n\\\n" QIX "\\\n" BEACH "mode:\t\tone\nselected:\t2\n"},
+    {"a setting held twice: every copy changed, continuation lines and all",
+     "/home/ann/Shows/beach.scr",
+     "mode:\t\trandom\nselected:\t4\nprograms: qix\nmode: \\\n  blank\nselected: 1\n",
+     "mode:\t\tone\nselected:\t1\nprograms: qix \\n\\\n" BEACH "mode:\t\tone\nselected:\t1\n"},
     {"quotes in the path: quoted for the shell, left out of the name",
      "/home/ann/Ann's \"best\".scr", "",
      "programs:\t\t\\\n\t\t\t\t\"Ann's best\" '/home/ann/Ann'\"'\"'s \"best\".scr'\t\\n\n"
@@ -101,6 +111,17 @@ class InstallScreenSaverTest : public ::testing::Test {
   std::string Prefs() const {
     const auto bytes = fixtures::ReadFile(prefs);
     return std::string(bytes.begin(), bytes.end());
+  }
+
+  // The names in the home folder that hold ".lumivane-": temporary files left behind, or
+  // planted there.
+  std::vector<std::string> TemporaryNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root / "home")) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".lumivane-") != std::string::npos) names.push_back(name);
+    }
+    return names;
   }
 
   fixtures::TempDir root;
@@ -149,6 +170,91 @@ TEST_F(InstallScreenSaverTest, AnExistingFileKeepsItsModeAndItsLink) {
   struct stat st {};
   ASSERT_EQ(::stat(real.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// What lies at ~/.xscreensaver or beside it before the verb runs, and what the verb makes of
+// it: the show added to the settings `installedFrom`, or a refusal naming the file with
+// `refusal` and everything left as it was.
+struct OddSettings {
+  const char* what;
+  std::function<void(const fs::path& prefs, const fs::path& outside)> plant;
+  const char* installedFrom;
+  const char* refusal;
+};
+
+const OddSettings kOddSettings[] = {
+    {"a link planted at the old temporary name: never written through",
+     [](const fs::path& prefs, const fs::path& outside) {
+       fixtures::WriteFile(prefs, {'l', 'o', 'c', 'k', ':', ' ', 'T', 'r', 'u', 'e', '\n'});
+       fs::create_symlink(outside / "victim", prefs.string() + ".lumivane-new");
+     },
+     "lock: True\n", nullptr},
+    {"an empty file: the show selected as when there is none",
+     [](const fs::path& prefs, const fs::path&) { fixtures::WriteFile(prefs, {}); }, "", nullptr},
+    {"a folder", [](const fs::path& prefs, const fs::path&) { fs::create_directory(prefs); },
+     nullptr, "is not a regular file"},
+    {"a link to a device",
+     [](const fs::path& prefs, const fs::path&) { fs::create_symlink("/dev/null", prefs); },
+     nullptr, "is not a regular file"},
+    {"a link to a folder outside",
+     [](const fs::path& prefs, const fs::path& outside) { fs::create_symlink(outside, prefs); },
+     nullptr, "is not a regular file"},
+};
+
+TEST_F(InstallScreenSaverTest, OddSettingsFilesAreNeverWrittenThrough) {
+  AddXScreenSaver();
+  const fs::path outside = root / "outside";
+  for (const auto& c : kOddSettings) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root / "home");
+    fs::remove_all(outside);
+    fs::create_directories(root / "home");
+    fs::create_directories(outside);
+    fixtures::WriteFile(outside / "victim", {'v', '\n'});
+    c.plant(prefs, outside);
+    const auto planted = TemporaryNames();
+    const auto type = fs::symlink_status(prefs).type();
+
+    const auto refused = InstallScreenSaver(show);
+    if (c.refusal != nullptr) {
+      ASSERT_TRUE(refused.has_value());
+      EXPECT_NE(refused->find(prefs.string() + " " + c.refusal), std::string::npos) << *refused;
+      EXPECT_EQ(fs::symlink_status(prefs).type(), type);
+    } else {
+      EXPECT_FALSE(refused.has_value()) << *refused;
+      EXPECT_EQ(Prefs(), *SelectShowInXScreenSaverPrefs(c.installedFrom, show));
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(prefs)));
+    }
+    EXPECT_EQ(fixtures::ReadFile(outside / "victim"), fixtures::Bytes({'v', '\n'}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+    EXPECT_EQ(TemporaryNames(), planted) << "a temporary file was left";
+  }
+}
+
+TEST_F(InstallScreenSaverTest, AFifoIsRefusedWithoutWaitingForAWriter) {
+  AddXScreenSaver();
+  ASSERT_EQ(::mkfifo(prefs.c_str(), 0600), 0);
+  // Only a guard, so a verb that waits on the FIFO fails here rather than hanging the run:
+  // after a long grace the FIFO gets a writer that closes at once, which ends any wait.
+  std::atomic<bool> returned{false};
+  bool rescued = false;
+  std::thread guard([&] {
+    for (int i = 0; i < 300 && !returned; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (returned) return;
+    rescued = true;
+    const int fd = ::open(prefs.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  });
+  const auto refused = InstallScreenSaver(show);
+  returned = true;
+  guard.join();
+  EXPECT_FALSE(rescued) << "the verb waited for a writer";
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_NE(refused->find(prefs.string() + " is not a regular file"), std::string::npos);
+  EXPECT_TRUE(fs::is_fifo(prefs));
+  EXPECT_TRUE(TemporaryNames().empty());
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// A user's own settings file (a dot file in the home folder), read without ever waiting on
+// something that is not a file, and replaced whole without writing through a link planted
+// beside it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lv::platform {
+
+// Reads the file at path (a symbolic link there is followed) into text, and its permission
+// bits into mode. A missing file reads as empty and leaves mode as it is. Anything that is not
+// a regular file (a folder, a FIFO, a device) is refused without being waited on. Returns a
+// message naming the file when it could not be read; empty when it was.
+std::string ReadSettingsFile(const std::string& path, std::string& text, unsigned& mode);
+
+// Replaces the file at path with text, with the permission bits mode. The text goes into a
+// new file created beside it under a fresh name (never an existing one, so a link planted
+// there is not followed), which is synced and renamed over path: the old file stays whole
+// until the new one is complete. Returns a message naming the file when it failed (nothing is
+// left behind then); empty when it was replaced.
+std::string ReplaceSettingsFile(const std::string& path, std::string_view text, unsigned mode);
+
+}  // namespace lv::platform
