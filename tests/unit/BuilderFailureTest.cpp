@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "BuilderSupport.h"
 
@@ -208,24 +209,61 @@ TEST(BuilderFailure, OutputUntouchedAndNoTemporaryFileLeft) {
   }
 }
 
-TEST(BuilderFailure, WriteFailureKeepsThePreviousShow) {
-  BuildFolder folder;
-  const Bytes previous = Pattern(77, 9);
-  folder.Add("Show.scr", previous);
-  const TPOrder slides = {{folder.Add("a.jpg", Pattern(100000, 1))}};
-  const std::vector<std::string> before = folder.Names();
-  RecordingProgress progress;
-  ShowBuilder builder(progress);
-  BuildFailure failure;
-  {
-    FileSizeLimit limit(50000);
-    failure = builder.Compile(slides, folder.Request());
+// The progress that a stop request reaches while the show is synced.
+RecordingProgress* stopDuringSync = nullptr;
+int SyncAndAskToStop(int fd) {
+  stopDuringSync->cancelAfterPumps = 0;
+  return ::fsync(fd);
+}
+
+// Asks progress to stop while the finished show goes to the disk, for the life of the object.
+struct StopDuringSync {
+  explicit StopDuringSync(RecordingProgress& progress) {
+    stopDuringSync = &progress;
+    SetDiskSync(SyncAndAskToStop);
   }
-  ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->File, (folder.dir / "Show.scr").string());
-  EXPECT_EQ(failure->Reason, std::strerror(EFBIG));
-  EXPECT_EQ(folder.Names(), before);
-  EXPECT_EQ(ReadFile(folder.dir / "Show.scr"), previous);
+  ~StopDuringSync() { SetDiskSync(nullptr); }
+};
+
+// A write that fails half-way, and a stop asked for while the finished show goes to the disk,
+// keep the previous show.
+TEST(BuilderFailure, LateFailuresKeepThePreviousShow) {
+  struct Case {
+    const char* name;
+    // What happens to the build, for as long as the object lives.
+    std::function<std::shared_ptr<void>(RecordingProgress&)> during;
+    std::string reason;
+    bool cancelled = false;
+  };
+  const Case cases[] = {
+      {"file size limit", [](RecordingProgress&) { return std::make_shared<FileSizeLimit>(50000); },
+       std::strerror(EFBIG)},
+      {"stop during the sync",
+       [](RecordingProgress& progress) { return std::make_shared<StopDuringSync>(progress); },
+       "the build was cancelled", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BuildFolder folder;
+    const Bytes previous = Pattern(77, 9);
+    folder.Add("Show.scr", previous);
+    const TPOrder slides = {{folder.Add("a.jpg", Pattern(100000, 1))}};
+    const std::vector<std::string> before = folder.Names();
+    RecordingProgress progress;
+    ShowBuilder builder(progress);
+    BuildFailure failure;
+    {
+      const auto scope = c.during(progress);
+      failure = builder.Compile(slides, folder.Request());
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->File, (folder.dir / "Show.scr").string());
+    EXPECT_EQ(failure->Reason, c.reason);
+    EXPECT_EQ(failure->Cancelled, c.cancelled);
+    EXPECT_EQ(folder.Names(), before);
+    EXPECT_EQ(ReadFile(folder.dir / "Show.scr"), previous);
+    EXPECT_NE(progress.statuses.back(), "Successfully Compiled.");
+  }
 }
 
 // A photo that grows after its length went into the header is copied up to that length.

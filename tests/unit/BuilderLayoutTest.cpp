@@ -160,6 +160,48 @@ TEST(BuilderLayout, TwoBuildsGiveIdenticalBytes) {
   EXPECT_EQ(ReadFile(folder.dir / "One.scr"), ReadFile(folder.dir / "Two.scr"));
 }
 
+// Any name a show can have takes a build: the temporary file's hidden name keeps within the
+// folder's longest name, the show's own name cut short where needed (never inside a UTF-8
+// character), and goes once the show is in place.
+TEST(BuilderLayout, TemporaryNameFitsTheFoldersLongestName) {
+  const std::string e = "\xC3\xA9";  // é
+  std::string accents;
+  while (accents.size() + e.size() + 4 <= 255) accents += e;
+  const std::string names[] = {"Show.scr", std::string(233, 'n') + ".scr",
+                               std::string(234, 'n') + ".scr", std::string(251, 'n') + ".scr",
+                               accents + ".scr"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name.size());
+    BuildFolder folder;
+    const std::string dir = folder.dir.path().string();
+    const std::size_t longest = static_cast<std::size_t>(::pathconf(dir.c_str(), _PC_NAME_MAX));
+    const TPOrder slides = {{folder.Add("a.jpg", Pattern(1000, 1))}};
+    std::vector<std::string> during;  // the folder's names while the show is written
+    RecordingProgress progress;
+    progress.onStatus = [&](const std::string& text) {
+      if (text == "Packing a.jpg image data...") during = folder.Names();
+    };
+    ShowBuilder builder(progress);
+    ASSERT_FALSE(builder.Compile(slides, folder.Request(name)));
+
+    ASSERT_EQ(during.size(), 3u);
+    const std::string temporary = during.front();  // "." sorts first
+    const std::string tag = ".lvbuild-";
+    ASSERT_EQ(temporary.rfind(".", 0), 0u);
+    ASSERT_EQ(temporary.find(tag), temporary.size() - tag.size() - 8) << temporary;
+    const std::string kept = temporary.substr(1, temporary.size() - 1 - tag.size() - 8);
+    EXPECT_LE(temporary.size(), longest);
+    EXPECT_EQ(name.rfind(kept, 0), 0u) << temporary;
+    if (kept.size() < name.size()) {
+      EXPECT_GT(temporary.size() + 2, longest);  // cut no shorter than a whole character
+      EXPECT_NE(static_cast<unsigned char>(name[kept.size()]) & 0xC0, 0x80);
+    }
+    std::vector<std::string> after = {"Lumivane.scr", "a.jpg", name};
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(folder.Names(), after);
+  }
+}
+
 // Copies size bytes of in to out through CopyData; out is put in place only on success.
 BuildFailure CopyThrough(ShowBuilder& builder, const std::filesystem::path& in,
                          const std::filesystem::path& out, std::uint64_t size) {

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 #include "Paths.h"
 
@@ -17,14 +19,33 @@ namespace {
 // The bytes a copy the kernel refuses goes through at a time.
 constexpr std::size_t kBufferSize = 256 * 1024;
 
-// Eight random letters and digits, so two builds into one folder never share a name.
+constexpr std::size_t kSuffixSize = 8;
+
+// Random letters and digits, so two builds into one folder never share a name.
 std::string RandomSuffix() {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937_64 generator{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-  std::string suffix(8, ' ');
+  std::string suffix(kSuffixSize, ' ');
   for (char& c : suffix) c = kChars[pick(generator)];
   return suffix;
+}
+
+// The temporary file's hidden name for the show named name in folder, but for its random
+// suffix: ".NAME.lvbuild-". Where the whole would pass the folder's longest name, NAME is cut
+// short, at the start of a UTF-8 character so that the name stays text; the random suffix
+// alone keeps two builds apart.
+std::string TemporaryStem(const std::string& folder, std::string name) {
+  constexpr std::string_view kTag = ".lvbuild-";
+  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  const std::size_t longest = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+  const std::size_t fixed = 1 + kTag.size() + kSuffixSize;
+  if (name.size() + fixed > longest) {
+    std::size_t keep = longest > fixed ? longest - fixed : 0;
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    name.resize(keep);
+  }
+  return "." + name + std::string(kTag);
 }
 
 // Why a file of this kind cannot be read as a whole file; empty for a regular file.
@@ -39,6 +60,7 @@ ssize_t CopyFileRange(int in, int out, std::size_t size) {
 }
 
 KernelCopy kernelCopy = CopyFileRange;
+DiskSync diskSync = ::fsync;
 
 }  // namespace
 
@@ -121,6 +143,10 @@ void SetKernelCopy(KernelCopy copy) {
   kernelCopy = copy != nullptr ? copy : CopyFileRange;
 }
 
+void SetDiskSync(DiskSync sync) {
+  diskSync = sync != nullptr ? sync : ::fsync;
+}
+
 OutputFile::~OutputFile() {
   Discard();
 }
@@ -128,8 +154,8 @@ OutputFile::~OutputFile() {
 BuildFailure OutputFile::Create(const std::string& destination) {
   Discard();
   destination_ = destination;
-  const std::string stem =
-      platform::FolderPart(destination) + "." + platform::NamePart(destination) + ".lvbuild-";
+  const std::string folder = platform::FolderPart(destination);
+  const std::string stem = folder + TemporaryStem(folder, platform::NamePart(destination));
   // Mode 0777 less the umask: a show file is a program and gets the run bit.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = stem + RandomSuffix();
@@ -180,15 +206,27 @@ BuildFailure OutputFile::CopyFrom(SourceFile& source, std::size_t size, std::siz
   return std::nullopt;
 }
 
-BuildFailure OutputFile::Commit() {
+BuildFailure OutputFile::Sync() {
   // The bytes reach the disk before the name does, so a power cut right after the rename
   // cannot leave an empty or partial show under the destination's name.
   const int fd = fd_;
   fd_ = -1;
-  const bool synced = ::fsync(fd) == 0;
-  if (!synced || ::close(fd) != 0 || ::rename(temporary_.c_str(), destination_.c_str()) != 0) {
+  const bool synced = diskSync(fd) == 0;
+  if (!synced || ::close(fd) != 0) {
     BuildError error = SystemError(destination_);
-    if (!synced) ::close(fd);  // closed above unless fsync failed
+    if (!synced) ::close(fd);  // closed above unless the sync failed
+    Discard();
+    return error;
+  }
+  return std::nullopt;
+}
+
+BuildFailure OutputFile::Commit() {
+  if (fd_ >= 0) {
+    if (auto error = Sync()) return error;
+  }
+  if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
+    BuildError error = SystemError(destination_);
     Discard();
     return error;
   }

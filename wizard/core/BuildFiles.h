@@ -71,9 +71,15 @@ using KernelCopy = ssize_t (*)(int in, int out, std::size_t size);
 // Test seam: replaces the kernel's copy; nullptr restores copy_file_range.
 void SetKernelCopy(KernelCopy copy);
 
-// The show file being written. Create opens a new temporary file in the destination's folder;
-// Commit puts it on the disk and renames it over the destination. Until then the destination
-// is left as it was, and an output that is not committed removes its temporary file.
+// Puts a file's bytes on the disk, as fsync(2) does.
+using DiskSync = int (*)(int fd);
+// Test seam: replaces the sync; nullptr restores fsync.
+void SetDiskSync(DiskSync sync);
+
+// The show file being written. Create opens a new temporary file in the destination's folder,
+// under a hidden name that fits the folder's longest name; Sync puts it on the disk and Commit
+// renames it over the destination. Until then the destination is left as it was, and an
+// output that is not committed removes its temporary file.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -87,6 +93,9 @@ class OutputFile {
   // kernel copies them without passing them through the process where it can; where it
   // refuses, or stops short, the rest goes through a buffer.
   BuildFailure CopyFrom(SourceFile& source, std::size_t size, std::size_t& got);
+  // Puts every byte written on the disk and closes the file.
+  BuildFailure Sync();
+  // Renames the file over the destination, synced first unless Sync has been called.
   BuildFailure Commit();
   // Closes and removes the temporary file; the destination stays as it was.
   void Discard();

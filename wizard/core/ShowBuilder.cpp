@@ -135,6 +135,9 @@ BuildFailure ShowBuilder::Compile(const TPOrder& slides, const BuildRequest& req
   OutputFile output;
   if (auto error = output.Create(destination)) return error;
   if (auto error = WriteShow(request, output, runtimeSize, soundSize, photoSizes)) return error;
+  if (auto error = output.Sync()) return error;
+  // A stop asked for while the show went to the disk still keeps the old one.
+  if (progress_.CancelRequested()) return Cancelled(destination);
   if (auto error = output.Commit()) return error;
   progress_.SetStatus("Successfully Compiled.");
   return std::nullopt;
