@@ -6,6 +6,7 @@
 
 #include "Jpeg.h"
 #include "ShowHeader.h"
+#include "WavCheck.h"
 
 namespace lv::runtime {
 
@@ -23,12 +24,14 @@ bool ReadTables(TShowState& show) {
   const std::size_t photos = header->PhotoSizes.size();
   std::uint64_t position = show.PayloadOffset + show::HeaderSize(photos, header->Order.size());
 
-  // The sound: a SoundSize beyond the end of the file fails before it is allocated.
+  // The sound: a SoundSize beyond the end of the file fails before it is allocated. A sound
+  // that is not a WAV both runtimes play whole within its block is dropped: the show runs
+  // silent, since the system's player would read past the block's end.
   Bytes sound;
   if (soundSize != 0) {
     auto block = file.Read(position, soundSize);
     if (!block) return false;
-    sound = std::move(*block);
+    if (show::CheckWav(block->data(), block->size()).Playable()) sound = std::move(*block);
     position += soundSize;
   }
 

@@ -30,7 +30,7 @@ struct TShowState {
 
   show::TPhotos Photos;                   // TPhotos: Offset and Size of every photo
   show::TOrder Order;                     // TOrder: one entry per slide, as stored
-  std::vector<std::uint8_t> SoundData;    // the WAV image; empty when the show has no sound
+  std::vector<std::uint8_t> SoundData;    // the WAV image; empty without a playable sound
   std::uint16_t OrderPos = 0;             // the current order entry
   bool Started = false;                   // set by the first tick
   bool Retry = false;                     // the last tick's decode was interrupted
@@ -42,7 +42,8 @@ enum class TLoadResult { Loaded, Failed, Interrupted };
 
 // Reads the header and the sound of the payload and starts the sound looping. Fails when the
 // show file is not open, ends before a field or block it declares, or memory runs out; sizes
-// are checked against the file before anything is allocated for them.
+// are checked against the file before anything is allocated for them. A sound that is not a
+// WAV image both runtimes can play (show::CheckWav) is not kept and not played.
 bool ReadPayload(TShowState& show, SoundOutput& sound);
 
 // Decodes the photo whose JPEG data are the size bytes at offset of the show file for a screen

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "RuntimeSupport.h"
+#include "WavFixtures.h"
 
 namespace lv::testing {
 namespace {
@@ -135,6 +136,27 @@ TEST(RuntimePayload, ASoundIsKeptAndLoopedAndThePhotosFollowIt) {
   EXPECT_EQ(sound.plays, 1);
   EXPECT_EQ(sound.playing, kWav);
   EXPECT_EQ(show.Photos[0].Offset, file.payloadOffset + kHeader + kWav.size());
+}
+
+// A stored sound that is not a WAV both runtimes play whole is neither kept nor played; the
+// show runs silent, its photos where they were.
+TEST(RuntimePayload, OnlyAPlayableSoundIsKeptAndPlayed) {
+  for (const fixtures::CraftedWav& wav : fixtures::CraftedWavs()) {
+    SCOPED_TRACE(wav.Name);
+    const CraftedShow file(TwoSlides(wav.Image));
+    FakeScreen screen;
+    FakeSound sound;
+    runtime::TScreenSaver saver{screen, sound, file.State(), {}};
+    ASSERT_TRUE(ScreenSaverWndProc(saver, Message{MessageKind::Create}));
+    EXPECT_EQ(sound.plays, wav.Playable ? 1 : 0);
+    EXPECT_EQ(sound.playing, wav.Playable ? wav.Image : Bytes{});
+    EXPECT_EQ(saver.Show.SoundData.empty(), !wav.Playable);
+    EXPECT_EQ(saver.Show.Photos[0].Offset, file.payloadOffset + kHeader + wav.Image.size());
+    ASSERT_TRUE(Pump(saver, screen));
+    screen.ElapseTimer();
+    ASSERT_TRUE(Pump(saver, screen));
+    EXPECT_EQ(screen.draws.size(), 2u);
+  }
 }
 
 TEST(RuntimePayload, AShowWithoutSoundHasNoBufferAndStartsNoPlayback) {
