@@ -82,6 +82,8 @@ class Screen {
   virtual bool CreateWindow() = 0;
   // Shows the window on the background colour RGB(16, 39, 154) and hides the pointer.
   virtual void ShowWindow() = 0;
+  // Takes the window off the screen at once, before the show's close does anything slower.
+  virtual void HideWindow() = 0;
   // Waits for the next message of the window; false when none can be retrieved.
   virtual bool GetMessage(Message& message) = 0;
   virtual void PostMessage(const Message& message) = 0;

@@ -13,9 +13,11 @@ void Release(Buffer& buffer) {
   Buffer().swap(buffer);
 }
 
-// Stops the timer and the sound before the buffers the sound may read go away; running it
-// again finds nothing left to release.
+// Takes the window off the screen first, whatever the sound output then takes to stop; stops
+// the timer and the sound before the buffers the sound may read go away. Running it again
+// finds nothing left to release.
 void Close(TScreenSaver& saver) {
+  saver.Window.HideWindow();
   saver.Window.KillTimer();
   saver.Sound.Stop();
   Release(saver.Show.SoundData);

@@ -125,6 +125,11 @@ void SdlScreen::ShowWindow() {
   SDL_ShowCursor(SDL_DISABLE);
 }
 
+void SdlScreen::HideWindow() {
+  // xscreensaver's own window stays; the daemon takes it away.
+  if (window_ != nullptr && !embedded_) SDL_HideWindow(window_);
+}
+
 bool SdlScreen::GetMessage(Message& message) {
   SDL_Event event;
   for (;;) {

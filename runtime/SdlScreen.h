@@ -25,6 +25,7 @@ class SdlScreen final : public Screen {
 
   bool CreateWindow() override;
   void ShowWindow() override;
+  void HideWindow() override;
   bool GetMessage(Message& message) override;
   void PostMessage(const Message& message) override;
   bool EndRequested(TPoint start) override;

@@ -102,6 +102,10 @@ void WinScreen::ShowWindow() {
   ::ShowCursor(FALSE);
 }
 
+void WinScreen::HideWindow() {
+  ::ShowWindow(window_, SW_HIDE);
+}
+
 bool WinScreen::GetMessage(Message& message) {
   while (pending_.empty()) {
     MSG system{};

@@ -22,6 +22,7 @@ class WinScreen final : public Screen {
 
   bool CreateWindow() override;
   void ShowWindow() override;
+  void HideWindow() override;
   bool GetMessage(Message& message) override;
   void PostMessage(const Message& message) override;
   bool EndRequested(TPoint start) override;

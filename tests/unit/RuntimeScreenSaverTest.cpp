@@ -161,6 +161,8 @@ TEST_F(ShowFixture, CloseStopsEverythingOnceAndASecondCloseReleasesNothingTwice)
   CraftedShow withSound{
       Payload({{0, 5, 0}}, {fixtures::MakeJpeg(8, 8, {1, 2, 3})}, fixtures::MakeWav({1, 2, 3, 4}))};
   saver.Show = withSound.State();
+  // The window leaves the screen before the sound, however long the sound takes to stop.
+  sound.onStop = [this] { EXPECT_GE(screen.hides, 1); };
   Create();
   ASSERT_EQ(sound.plays, 1);
   ASSERT_TRUE(Deliver(MessageKind::Timer));
@@ -183,6 +185,7 @@ TEST_F(ShowFixture, RunShowsTheFirstSlideAndEndsOnAKeyAfterTheWindowsFirstPointe
                   Message{MessageKind::Timer}};
   EXPECT_EQ(runtime::RunScreenSaver(saver), 0);
   EXPECT_TRUE(screen.shown);
+  EXPECT_EQ(screen.hides, 1);
   EXPECT_EQ(screen.draws.size(), 1u);
   EXPECT_EQ(screen.Count(MessageKind::Quit), 1);
   EXPECT_EQ(screen.input.size(), 1u);  // the loop ended at the quit message

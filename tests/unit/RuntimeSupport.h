@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,11 +41,13 @@ struct FakeScreen : runtime::Screen {
   std::vector<Fill> fills;
   std::vector<Draw> draws;
   int paints = 0;
+  int hides = 0;
   int endAnswers = 0;
   int endChecks = 0;
 
   bool CreateWindow() override { return canCreate; }
   void ShowWindow() override { shown = true; }
+  void HideWindow() override { ++hides; }
   bool GetMessage(runtime::Message& message) override {
     std::deque<runtime::Message>& from = queue.empty() ? input : queue;
     if (from.empty()) return false;
@@ -101,11 +104,13 @@ struct FakeSound : runtime::SoundOutput {
   Bytes playing;  // a copy of the image while it plays
   int plays = 0;
   int stops = 0;
+  std::function<void()> onStop;  // runs at every stop, before it
   void PlayLooped(const std::uint8_t* wav, std::size_t size) override {
     playing.assign(wav, wav + size);
     ++plays;
   }
   void Stop() override {
+    if (onStop) onStop();
     playing.clear();
     ++stops;
   }
