@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstring>
 
+#include "AlsaErrors.h"
+
 namespace lv::runtime {
 
 SdlSound::~SdlSound() {
@@ -16,7 +18,10 @@ SdlSound::~SdlSound() {
 void SdlSound::PlayLooped(const std::uint8_t* wav, std::size_t size) {
   Stop();
   if (size > INT_MAX) return;
-  if (!audioStarted_) audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!audioStarted_) {
+    QuietAlsaErrors();  // before SDL's audio part tries its back ends
+    audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
   if (!audioStarted_) return;
   SDL_AudioSpec audio{};
   Uint8* samples = nullptr;
