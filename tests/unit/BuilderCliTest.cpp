@@ -98,7 +98,7 @@ TEST(BuilderCli, BuildsTheSameShowAsTheWizardsBuilder) {
     folder.Add("a.jpg", Pattern(3000, 1));
     folder.Add("b:1.jpg", Pattern(9000, 2));  // colons in the names
     folder.Add("c:10", Pattern(400, 5));
-    folder.Add("s.wav", Pattern(500, 3));
+    folder.Add("s.wav", Sound(500, 3));
     folder.Add("Lumivane-win64.scr", Pattern(7000, 4));
     const std::string listText = Expand(list, dir);
     folder.Add("list.txt", Bytes(listText.begin(), listText.end()));
@@ -138,7 +138,7 @@ TEST(BuilderCli, WindowsAndLinuxShowsDifferOnlyInTheirRuntimes) {
   folder.Add("Lumivane-win64.scr", windows);
   const std::string a = folder.Add("a.jpg", Pattern(3000, 1));
   const std::string b = folder.Add("b.jpg", Pattern(2000, 2));
-  const std::string s = folder.Add("s.wav", Pattern(500, 3));
+  const std::string s = folder.Add("s.wav", Sound(500, 3));
   const std::string program = dir + "/lvbuild";
   std::filesystem::copy_file(LVBUILD_PATH, program);
   for (const char* target : {"linux", "windows"}) {
@@ -227,6 +227,25 @@ TEST(BuilderCli, ErrorsExitNonZeroWithOneLineNamingTheFileAndTheReason) {
        [](const std::string& folder) {
          std::filesystem::create_directory(folder + "/folder.jpg");
        }},
+      // A sound the runtimes cannot play, a folder or a FIFO as the sound: refused.
+      {{"-o", "@/Show.scr", "--sound", "@/a.jpg", "--runtime", "@/Lumivane.scr", "@/a.jpg"},
+       1,
+       "lvbuild: @/a.jpg: the sound is not a WAV file the show can play: it is not a WAV file"},
+      {{"-o", "@/Show.scr", "--sound", "@/cut.wav", "--runtime", "@/Lumivane.scr", "@/a.jpg"},
+       1,
+       "lvbuild: @/cut.wav: the sound is not a WAV file the show can play: it is cut short",
+       [](const std::string& folder) {
+         Bytes cut = Sound(300, 3);
+         cut.resize(200);
+         fixtures::WriteFile(folder + "/cut.wav", cut);
+       }},
+      {{"-o", "@/Show.scr", "--sound", "@", "--runtime", "@/Lumivane.scr", "@/a.jpg"},
+       1,
+       "lvbuild: @: the sound is a folder, not a file"},
+      {{"-o", "@/Show.scr", "--sound", "@/fifo.wav", "--runtime", "@/Lumivane.scr", "@/a.jpg"},
+       1,
+       "lvbuild: @/fifo.wav: the sound is not a regular file",
+       fifo("fifo.wav")},
       // The target.
       {{"-o", "@/Show.scr", "--target", "mac", "@/a.jpg"},
        2,
@@ -252,7 +271,7 @@ TEST(BuilderCli, ErrorsExitNonZeroWithOneLineNamingTheFileAndTheReason) {
     folder.Add("Show.scr", Pattern(77, 9));
     folder.Add("a.jpg", Pattern(100, 1));
     folder.Add("b.jpg", Pattern(200, 2));
-    folder.Add("s.wav", Pattern(300, 3));
+    folder.Add("s.wav", Sound(300, 3));
     std::string program = LVBUILD_PATH;
     if (c.ownCopy) {
       program = dir + "/lvbuild";

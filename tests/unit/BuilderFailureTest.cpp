@@ -161,10 +161,20 @@ TEST(BuilderFailure, OutputUntouchedAndNoTemporaryFileLeft) {
        "the output is the same file as the runtime file "},
       {"output is the sound",
        [](Arranged& s) {
-         s.request.SoundFile = s.folder.Add("s.wav", Pattern(300, 3));
+         s.request.SoundFile = s.folder.Add("s.wav", Sound(300, 3));
          s.request.OutputFile = s.request.SoundFile;
        },
        Output, "the output is the same file as the sound "},
+      {"sound is a folder", [](Arranged& s) { s.request.SoundFile = s.folder.dir.path().string(); },
+       [](Arranged& s) { return s.request.SoundFile; }, "the sound is a folder, not a file"},
+      {"sound is a FIFO (the build does not wait for a writer)",
+       [](Arranged& s) {
+         s.request.SoundFile = (s.folder.dir / "fifo.wav").string();
+         MakeFifo(s.request.SoundFile);
+       },
+       InFolder("fifo.wav"), "the sound is not a regular file"},
+      {"sound is a device", [](Arranged& s) { s.request.SoundFile = "/dev/zero"; },
+       [](Arranged&) { return std::string("/dev/zero"); }, "the sound is not a regular file"},
       {"cancelled at a chunk", [](Arranged& s) { s.progress.cancelAfterPumps = 1; }, Output, "",
        true},
       {"cancelled at a status",
@@ -206,6 +216,39 @@ TEST(BuilderFailure, OutputUntouchedAndNoTemporaryFileLeft) {
     EXPECT_EQ(failure->Cancelled, c.cancelled);
     EXPECT_EQ(others(), before);
     EXPECT_NE(s.progress.statuses.back(), "Successfully Compiled.");
+  }
+}
+
+// A sound the runtimes cannot play is refused, naming it, before anything is written; a
+// playable one is stored byte for byte.
+TEST(BuilderFailure, OnlyASoundBothRuntimesPlayIsStored) {
+  for (const fixtures::CraftedWav& wav : fixtures::CraftedWavs()) {
+    SCOPED_TRACE(wav.Name);
+    BuildFolder folder;
+    const Bytes previous = Pattern(77, 9), photo = Pattern(1000, 1);
+    folder.Add("Show.scr", previous);
+    const std::string sound = folder.Add("s.wav", wav.Image);
+    const auto before = folder.Contents();
+    RecordingProgress progress;
+    ShowBuilder builder(progress);
+    const BuildFailure failure =
+        builder.Compile({{folder.Add("a.jpg", photo)}}, folder.Request("Show.scr", sound));
+    if (wav.Playable) {
+      ASSERT_FALSE(failure) << failure->Text();
+      const Bytes show = ReadFile(folder.dir / "Show.scr");
+      const std::size_t soundAt = 5000 + show::HeaderSize(1, 1);
+      ASSERT_EQ(show.size(), soundAt + wav.Image.size() + photo.size());
+      EXPECT_EQ(Bytes(show.begin() + soundAt, show.end() - 1000), wav.Image);
+      continue;
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->File, sound);
+    EXPECT_EQ(failure->Reason.rfind("the sound is not a WAV file the show can play: it", 0), 0u)
+        << failure->Reason;
+    auto after = folder.Contents();
+    std::erase_if(after, [](const auto& entry) { return entry.first == "a.jpg"; });
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Initial global variables..."}));
   }
 }
 

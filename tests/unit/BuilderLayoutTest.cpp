@@ -56,7 +56,7 @@ TEST(BuilderLayout, TwoPhotosThreeSlidesNoSound) {
 
 TEST(BuilderLayout, OneSlideWithSound) {
   BuildFolder folder;
-  const Bytes a = Pattern(1000, 10), sound = Pattern(300, 30);  // any file serves as sound
+  const Bytes a = Pattern(1000, 10), sound = Sound(300, 30);
   const std::string pa = folder.Add("a.jpg", a), ps = folder.Add("s.wav", sound);
   RecordingProgress progress;
   ShowBuilder builder(progress);
@@ -86,7 +86,7 @@ TEST(BuilderLayout, OneSlideWithSound) {
 TEST(BuilderLayout, FitToScreenIsBitZeroOfReserved) {
   BuildFolder folder;
   const std::string pa = folder.Add("a.jpg", Pattern(1000, 10));
-  const std::string ps = folder.Add("s.wav", Pattern(300, 30));
+  const std::string ps = folder.Add("s.wav", Sound(300, 30));
   for (const bool fit : {false, true}) {
     BuildRequest request = folder.Request(fit ? "Fit.scr" : "Natural.scr", ps);
     request.FitToScreen = fit;
@@ -103,15 +103,13 @@ TEST(BuilderLayout, FitToScreenIsBitZeroOfReserved) {
   EXPECT_EQ(natural, fit);
 }
 
-TEST(BuilderLayout, EmptyMissingFolderOrFifoSoundMeansNoSound) {
+// No sound path, one that names nothing, or an empty file: a silent show. A folder or a FIFO is
+// refused (BuilderFailure).
+TEST(BuilderLayout, EmptyOrMissingSoundMeansNoSound) {
   BuildFolder folder;
   const std::string pa = folder.Add("a.jpg", Pattern(10, 1));
   const std::string empty = folder.Add("empty.wav", {});
-  std::filesystem::create_directory(folder.dir / "folder.wav");
-  ASSERT_EQ(::mkfifo((folder.dir / "fifo.wav").c_str(), 0600), 0);  // never waited for
-  for (const std::string& sound :
-       {std::string(), empty, (folder.dir / "folder.wav").string(),
-        (folder.dir / "none.wav").string(), (folder.dir / "fifo.wav").string()}) {
+  for (const std::string& sound : {std::string(), empty, (folder.dir / "none.wav").string()}) {
     RecordingProgress progress;
     ShowBuilder builder(progress);
     ASSERT_FALSE(builder.Compile({{pa}}, folder.Request("Show.scr", sound))) << sound;
@@ -150,7 +148,7 @@ TEST(BuilderLayout, PathsAreComparedExactly) {
 TEST(BuilderLayout, TwoBuildsGiveIdenticalBytes) {
   BuildFolder folder;
   const std::string pa = folder.Add("a.jpg", Pattern(20000, 3));
-  const std::string ps = folder.Add("s.wav", Pattern(9000, 4));
+  const std::string ps = folder.Add("s.wav", Sound(9000, 4));
   const TPOrder slides = {{pa, 7, 0x00123456}, {pa, 9, 0x00654321}};
   for (const char* name : {"One.scr", "Two.scr", "Two.scr"}) {
     RecordingProgress progress;

@@ -12,6 +12,7 @@
 
 #include "Fixtures.h"
 #include "ShowBuilder.h"
+#include "WavFixtures.h"
 
 namespace lv::testing {
 
@@ -42,6 +43,12 @@ inline fixtures::Bytes Pattern(std::size_t count, std::uint8_t seed) {
   fixtures::Bytes bytes(count);
   for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(seed + 7 * i);
   return bytes;
+}
+
+// A playable WAV of exactly size bytes (even, at least 46): 8-bit mono samples in a pattern.
+inline fixtures::Bytes Sound(std::size_t size, std::uint8_t seed) {
+  return fixtures::RiffWave(
+      {{"fmt ", fixtures::WavFormat(1, 1, 8000, 8)}, {"data", Pattern(size - 44, seed)}});
 }
 
 inline fixtures::Bytes Concat(std::initializer_list<fixtures::Bytes> parts) {

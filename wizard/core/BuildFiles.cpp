@@ -68,12 +68,6 @@ BuildError SystemError(const std::string& file) {
   return BuildError{file, std::strerror(errno)};
 }
 
-std::optional<std::uint64_t> FileLength(const std::string& path) {
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return static_cast<std::uint64_t>(st.st_size);
-}
-
 BuildFailure RegularFileLength(const std::string& path, const std::string& what,
                                std::uint64_t& length) {
   struct stat st {};

@@ -25,10 +25,6 @@ using BuildFailure = std::optional<BuildError>;  // nothing means success
 // The reason of the last failed system call.
 BuildError SystemError(const std::string& file);
 
-// Length of an existing regular file, or nothing when path names no file, a folder, a FIFO,
-// a device or anything else whose size says nothing about its bytes.
-std::optional<std::uint64_t> FileLength(const std::string& path);
-
 // Length of the regular file at path; what ("photo", "runtime file") names it in the error
 // for a missing file, a folder or another kind of file.
 BuildFailure RegularFileLength(const std::string& path, const std::string& what,

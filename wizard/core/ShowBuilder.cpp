@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BuildSound.h"
 #include "Paths.h"
 #include "ShowHeader.h"
 
@@ -114,7 +115,8 @@ BuildFailure ShowBuilder::Compile(const TPOrder& slides, const BuildRequest& req
   if (auto error = RegularFileLength(request.RuntimeFile, "runtime file", runtimeSize)) {
     return error;
   }
-  const std::uint64_t soundSize = FileLength(request.SoundFile).value_or(0);
+  std::uint64_t soundSize = 0;
+  if (auto error = SoundLength(request.SoundFile, soundSize)) return error;
   std::vector<std::uint32_t> photoSizes;
   photoSizes.reserve(fPhotos_.size());
   std::uint64_t total = runtimeSize + show::HeaderSize(fPhotos_.size(), order_.size()) + soundSize;

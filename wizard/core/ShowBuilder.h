@@ -32,7 +32,8 @@ class BuildProgress {
 
 struct BuildRequest {
   std::string RuntimeFile;   // copied whole as the head of the show file
-  std::string SoundFile;     // no sound when empty, not an existing file, or of 0 bytes
+  std::string SoundFile;     // no sound when empty, not an existing file, or of 0 bytes;
+                             // else a WAV both runtimes play (BuildSound.h)
   std::string OutputFile;    // replaced without a question
   bool FitToScreen = false;  // the show asks for photos larger than the screen to be shrunk
 };
