@@ -83,12 +83,12 @@ std::string ReadFormat(const Bytes& fmt, std::uint32_t length, WavLayout& layout
       return "it claims more valid bits than its samples hold";
   }
   const std::uint16_t bits = layout.BitsPerSample;
-  const std::string bitsText = std::to_string(bits) + "-bit ";
+  const std::string bitsText = "its " + std::to_string(bits) + "-bit ";
   if (tag == kFormatPcm) {
     if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
-      return bitsText + "PCM samples are not supported";
+      return bitsText + "PCM samples cannot be played";
   } else if (tag == kFormatFloat) {
-    if (bits != 32) return bitsText + "float samples are not supported";
+    if (bits != 32) return bitsText + "float samples cannot be played";
     layout.Float = true;
   } else {
     return "its sample format 0x" +
