@@ -1,15 +1,21 @@
 # Fills an install folder with the files of the install manifest: those copied from the
 # source tree, the link files written for the folder they live in, and, given FROM (a built
-# install folder or a copy of one), the programs. A program is copied beside its old self
-# and renamed over it, so one that is running (the wizard, say) is replaced too.
-# Given MAN1 (the user's man1 folder), the manual pages go there.
-#   cmake -DDEST=FOLDER [-DFROM=FOLDER] [-DMAN1=FOLDER] -P cmake/FillInstallFolder.cmake
+# install folder or a copy of one), the programs. Given MAN1, the manual pages go there.
+# scripts/install fills new, empty folders with it and renames each file onto its place from
+# there; FINAL then names the folder the files end up in, which the link files point into
+# (DEST when not given).
+#   cmake -DDEST=FOLDER [-DFINAL=FOLDER] [-DFROM=FOLDER] [-DMAN1=FOLDER]
+#         -P cmake/FillInstallFolder.cmake
 if(NOT DEST)
   message(FATAL_ERROR "FillInstallFolder: DEST (the install folder) is required")
 endif()
 get_filename_component(source_tree "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/InstallManifest.cmake)
 get_filename_component(folder "${DEST}" ABSOLUTE)
+set(final "${folder}")
+if(FINAL)
+  get_filename_component(final "${FINAL}" ABSOLUTE)
+endif()
 
 if(FROM)
   lumivane_manifest(programs KIND program)
@@ -21,8 +27,7 @@ if(FROM)
   endforeach()
   file(MAKE_DIRECTORY "${folder}")
   foreach(program IN LISTS programs uninstaller)
-    file(COPY_FILE "${FROM}/${program}" "${folder}/.${program}.new")
-    file(RENAME "${folder}/.${program}.new" "${folder}/${program}")
+    file(COPY_FILE "${FROM}/${program}" "${folder}/${program}")
   endforeach()
 endif()
 
@@ -32,9 +37,9 @@ foreach(name IN LISTS copies)
   configure_file("${source_tree}/${path}" "${folder}/${name}" COPYONLY)
 endforeach()
 
-# The folder as the path of a file:// URL: characters that would end or change the path are
-# escaped ('%' first).
-set(LINK_FOLDER "${folder}/")
+# The folder the files live in as the path of a file:// URL: characters that would end or
+# change the path are escaped ('%' first).
+set(LINK_FOLDER "${final}/")
 foreach(pair "%;%25" " ;%20" "#;%23" "?;%3F")
   list(GET pair 0 raw)
   list(GET pair 1 escaped)
@@ -51,7 +56,6 @@ if(MAN1)
   lumivane_manual_pages(pages)
   foreach(page IN LISTS pages)
     lumivane_manifest_source(${page} path)
-    file(COPY_FILE "${source_tree}/${path}" "${MAN1}/.${page}.new")
-    file(RENAME "${MAN1}/.${page}.new" "${MAN1}/${page}")
+    file(COPY_FILE "${source_tree}/${path}" "${MAN1}/${page}")
   endforeach()
 endif()
