@@ -13,10 +13,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "BuildSignals.h"
 #include "LumivaneVersion.h"
 #include "SelfPath.h"
 #include "ShowBuilder.h"
@@ -51,12 +51,13 @@ void RequestStop(int) {
 }
 
 // Shows the build on stderr: each status text on a line of its own and, on a terminal, a
-// bar redrawn at most every 100 ms.
+// bar redrawn at most every 100 ms. A stderr whose reader has gone (lvbuild ... | head -n1)
+// stops the build as a signal would: nobody is left to see how it ends.
 class StderrProgress : public lv::BuildProgress {
  public:
   void SetStatus(const std::string& text) override {
     ClearBar();
-    std::fprintf(stderr, "%s\n", text.c_str());
+    Print(text + "\n");
   }
   void SetBarMax(std::uint64_t max) override { max_ = max; }
   void SetBarPosition(std::uint64_t position) override { position_ = position; }
@@ -67,17 +68,24 @@ class StderrProgress : public lv::BuildProgress {
     constexpr int kWidth = 40;
     const std::uint64_t shown = std::min(position_, max_);  // a sound can make it overrun
     const int filled = max_ == 0 ? kWidth : static_cast<int>(shown * kWidth / max_);
-    std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(filled, '#').c_str(),
-                 std::string(kWidth - filled, ' ').c_str(), filled * 100 / kWidth);
+    char bar[kWidth + 16];
+    std::snprintf(bar, sizeof bar, "\r[%s%s] %3d%%", std::string(filled, '#').c_str(),
+                  std::string(kWidth - filled, ' ').c_str(), filled * 100 / kWidth);
+    Print(bar);
     barShown_ = true;
   }
-  bool CancelRequested() override { return stopRequested != 0; }
+  bool CancelRequested() override { return stopRequested != 0 || readerGone_; }
   void ClearBar() {
-    if (barShown_) std::fputs("\r\033[K", stderr);
+    if (barShown_) Print("\r\033[K");
     barShown_ = false;
   }
 
  private:
+  void Print(const std::string& text) {
+    if (std::fputs(text.c_str(), stderr) < 0 && errno == EPIPE) readerGone_ = true;
+  }
+
+  bool readerGone_ = false;
   bool terminal_ = ::isatty(STDERR_FILENO) != 0;
   bool barShown_ = false;
   std::chrono::steady_clock::time_point drawn_{};
@@ -85,26 +93,31 @@ class StderrProgress : public lv::BuildProgress {
   std::uint64_t position_ = 0;
 };
 
-// The whole content of the file at path, or of standard input for "-"; nothing (with errno
-// set) when it cannot be read.
-std::optional<std::string> ReadList(const std::string& path) {
+// Appends the slides of the list at path (standard input for "-") to slides, reading no more
+// than a show can take; false, with error saying why, when it cannot be read or is refused.
+bool ReadSlidesList(const std::string& path, lv::TPOrder& slides, std::string& error) {
   const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string text;
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  lv::SlidesListReader reader(slides);
   char chunk[65536];
-  ssize_t n = 0;
-  while ((n = ::read(fd, chunk, sizeof chunk)) != 0) {
+  bool read = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    text.append(chunk, static_cast<std::size_t>(n));
+    if (n < 0) {
+      error = std::strerror(errno);
+      read = false;
+    } else if (n == 0 ? !reader.Finish() : !reader.Feed({chunk, static_cast<std::size_t>(n)})) {
+      error = reader.Error();
+      read = false;
+    }
+    if (n <= 0 || !read) break;
   }
-  const int readError = n < 0 ? errno : 0;
   if (fd != STDIN_FILENO) ::close(fd);
-  if (readError != 0) {
-    errno = readError;
-    return std::nullopt;
-  }
-  return text;
+  return read;
 }
 
 int UsageError(const std::string& message) {
@@ -118,6 +131,7 @@ int main(int argc, char* argv[]) {
   lv::BuildRequest request;
   lv::ShowTarget target = lv::ShowTarget::ThisDesktop;
   lv::TPOrder slides;
+  std::vector<lv::BuildInput> lists;  // the --slides files, which the show must not replace
   bool options = true;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -145,10 +159,9 @@ int main(int argc, char* argv[]) {
         if (!named) return UsageError("unknown target " + value + "; use linux or windows");
         target = *named;
       } else {
-        const auto list = ReadList(value);
-        if (!list) return UsageError(value + ": " + std::strerror(errno));
         std::string error;
-        if (!lv::ParseSlidesList(*list, slides, error)) return UsageError(value + ": " + error);
+        if (!ReadSlidesList(value, slides, error)) return UsageError(value + ": " + error);
+        lists.push_back({"slide list", value == "-" ? "/dev/stdin" : value});
       }
     } else if (options && arg == "--fit") {
       request.FitToScreen = true;
@@ -169,17 +182,17 @@ int main(int argc, char* argv[]) {
   }
 
   // A stop request of any kind (Ctrl+C, a closed terminal, kill) ends the build at its next
-  // chunk through the normal clean-up, which removes the temporary file.
-  struct sigaction stop {};
-  stop.sa_handler = RequestStop;
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &stop, nullptr);
-  // Past the file size limit a write then fails with EFBIG, and the clean-up runs, instead
-  // of the process ending with the temporary file left behind.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // chunk through the normal clean-up, which removes the temporary file; so does a write
+  // that fails past the file size limit or into a pipe nobody reads.
+  lv::CatchStopSignals(RequestStop);
+  lv::IgnoreWriteSignals();
 
+  lv::BuildFailure failure = lv::CheckOutputPath(request.OutputFile, lists);
   StderrProgress progress;
-  lv::ShowBuilder builder(progress);
-  const lv::BuildFailure failure = builder.Compile(slides, request);
+  if (!failure) {
+    lv::ShowBuilder builder(progress);
+    failure = builder.Compile(slides, request);
+  }
   progress.ClearBar();
   if (failure) {
     std::fprintf(stderr, "lvbuild: %s\n", failure->Text().c_str());

@@ -1,8 +1,8 @@
 // lvWizard: walks the user from photos to a built, previewed, tested and installed show.
 #include <QApplication>
-#include <csignal>
 
 #include "About.h"
+#include "BuildSignals.h"
 #include "LumivaneVersion.h"
 #include "WMain.h"
 
@@ -10,8 +10,9 @@ LUMIVANE_VERSION_RESOURCE(lv::version::kWizardResource);
 
 int main(int argc, char* argv[]) {
   // Past the file size limit a build's write then fails with EFBIG and the build cleans up
-  // and says so, instead of the wizard ending with a temporary file left behind.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // and says so, instead of the wizard ending with a temporary file left behind; a closed
+  // pipe on stderr cannot end the wizard half-way through a build either.
+  lv::IgnoreWriteSignals();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(lv::version::kWizardDescription));
   QApplication::setApplicationVersion(QString::fromLatin1(lv::version::kWizardVersion));

@@ -183,6 +183,12 @@ TEST(BuilderCli, ErrorsExitNonZeroWithOneLineNamingTheFileAndTheReason) {
   const auto fifo = [](const char* name) {
     return [=](const std::string& folder) { ::mkfifo((folder + "/" + name).c_str(), 0600); };
   };
+  const auto list = [](std::string text) {
+    return [=](const std::string& folder) {
+      const std::string expanded = Expand(text, folder);
+      fixtures::WriteFile(folder + "/list.txt", Bytes(expanded.begin(), expanded.end()));
+    };
+  };
   const Case cases[] = {
       {{"-o", "@/Show.scr", "--runtime", "@/Lumivane.scr", "@/gone.jpg"},
        1,
@@ -261,8 +267,26 @@ TEST(BuilderCli, ErrorsExitNonZeroWithOneLineNamingTheFileAndTheReason) {
       {{"-o", "@/Show.scr", "--slides", "@/list.txt"},
        2,
        "lvbuild: @/list.txt: line 2: ",
-       [](const std::string& folder) {
-         fixtures::WriteFile(folder + "/list.txt", Bytes{'a', '\n', 'b', '\t', 'x', '\n'});
+       list("a\nb\tx\n")},
+      {{"-o", "@/Show.scr", "--slides", "@/list.txt"},
+       2,
+       "lvbuild: @/list.txt: line 2: holds a NUL byte",
+       list(std::string("a\n\0\n", 4))},
+      // An endless list ends with the first line longer than any path.
+      {{"-o", "@/Show.scr", "--slides", "/dev/zero"},
+       2,
+       "lvbuild: /dev/zero: line 1: longer than any path"},
+      // The show must not replace a list it was built from, under any name.
+      {{"-o", "@/list.txt", "--runtime", "@/Lumivane.scr", "--slides", "@/list.txt"},
+       1,
+       "lvbuild: @/list.txt: the output is the same file as the slide list @/list.txt",
+       list("@/a.jpg\n")},
+      {{"-o", "@/link.scr", "--runtime", "@/Lumivane.scr", "--slides", "@/list.txt"},
+       1,
+       "lvbuild: @/link.scr: the output is the same file as the slide list @/list.txt",
+       [=](const std::string& folder) {
+         list("@/a.jpg\n")(folder);
+         std::filesystem::create_symlink("list.txt", folder + "/link.scr");
        }},
   };
   for (const Case& c : cases) {
@@ -303,10 +327,14 @@ TEST(BuilderCli, VersionIsTheProducts) {
   EXPECT_EQ(std::string(version::kWizardVersion), "1.10.8.0");
 }
 
+// For BuildAndStop: the reader of lvbuild's stderr goes away instead of a signal being sent.
+constexpr int kReaderGone = -1;
+
 // Runs lvbuild with args under a file size limit and, when signal is not 0, sends it that
-// signal once the build has begun writing its temporary file in dir. Its stderr is a pipe
-// kept full but for the room of the first status text, so that the build waits at its next
-// one until the signal has been sent. Returns the exit and the last line on stderr.
+// signal (or closes its stderr's reading end, for kReaderGone) once the build has begun
+// writing its temporary file in dir. Its stderr is a pipe kept full but for the room of the
+// first status text, so that the build waits at its next one until then. Returns the exit
+// and what stderr could be read.
 Outcome BuildAndStop(std::vector<std::string> args, const std::filesystem::path& dir, int signal,
                      rlim_t fileLimit) {
   int pipe[2];
@@ -340,31 +368,40 @@ Outcome BuildAndStop(std::vector<std::string> args, const std::filesystem::path&
   };
   if (signal != 0) {
     for (int i = 0; i < 10000 && !writing(); ++i) ::usleep(1000);
-    lvbuild.Signal(signal);
+    if (signal == kReaderGone) {
+      ::close(pipe[0]);
+      pipe[0] = -1;
+    } else {
+      lvbuild.Signal(signal);
+    }
   }
   char chunk[4096];
-  for (ssize_t n; (n = ::read(pipe[0], chunk, sizeof chunk)) != 0;) {
+  for (ssize_t n; pipe[0] >= 0 && (n = ::read(pipe[0], chunk, sizeof chunk)) != 0;) {
     if (n > 0) run.err.append(chunk, static_cast<std::size_t>(n));
     if (n < 0 && errno != EINTR) break;
   }
-  ::close(pipe[0]);
+  if (pipe[0] >= 0) ::close(pipe[0]);
   run.exit = lvbuild.Wait(std::chrono::minutes(1));
   return run;
 }
 
-// A stop request (Ctrl+C, a closed terminal, kill) and the file size limit end the build
-// through its clean-up: exit 1, the output as it was, no temporary file.
+// A stop request (Ctrl+C, Ctrl+\, a closed terminal, kill), stderr's reader going away
+// (lvbuild ... 2>&1 | head -n1) and the file size limit end the build through its clean-up:
+// exit 1, the output as it was, no temporary file.
 TEST(BuilderCli, StopsCleanlyOnSignalsAndTheFileSizeLimit) {
   struct Case {
     const char* name;
     int signal;
     rlim_t fileLimit;
-    std::string reason;
+    std::string reason;  // empty: nobody reads the last line
   };
   const Case cases[] = {
       {"SIGINT", SIGINT, RLIM_INFINITY, "the build was cancelled"},
       {"SIGTERM", SIGTERM, RLIM_INFINITY, "the build was cancelled"},
       {"SIGHUP", SIGHUP, RLIM_INFINITY, "the build was cancelled"},
+      {"SIGQUIT", SIGQUIT, RLIM_INFINITY, "the build was cancelled"},
+      {"SIGUSR1", SIGUSR1, RLIM_INFINITY, "the build was cancelled"},
+      {"stderr's reader gone", kReaderGone, RLIM_INFINITY, ""},
       {"file size limit", 0, 50000, std::strerror(EFBIG)},
   };
   for (const Case& c : cases) {
@@ -378,7 +415,9 @@ TEST(BuilderCli, StopsCleanlyOnSignalsAndTheFileSizeLimit) {
         BuildAndStop({"-o", dir + "/Show.scr", "--runtime", dir + "/Lumivane.scr", photo},
                      folder.dir.path(), c.signal, c.fileLimit);
     EXPECT_EQ(run.exit, 1) << run.err;
-    EXPECT_EQ(run.LastErrLine(), "lvbuild: " + dir + "/Show.scr: " + c.reason);
+    if (!c.reason.empty()) {
+      EXPECT_EQ(run.LastErrLine(), "lvbuild: " + dir + "/Show.scr: " + c.reason);
+    }
     EXPECT_EQ(folder.Contents(), before);
   }
 }
