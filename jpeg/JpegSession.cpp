@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include <jerror.h>
+
 namespace lv::jpeg {
 
 namespace {
@@ -63,7 +65,7 @@ TTurnedPlacement Placement(const TPicture& picture, int orientation, int width, 
 
 }  // namespace
 
-TSession::TSession(TStopCheck stop) : stop_(stop) {
+TSession::TSession(TStopCheck stop, TBounds bounds) : stop_(stop), bounds_(bounds) {
   cinfo_.err = jpeg_std_error(&errors_);
   errors_.error_exit = ErrorExit;
   errors_.output_message = [](j_common_ptr) {};  // warnings leave what could be decoded
@@ -94,6 +96,9 @@ void TSession::Fail(const char* message, bool interrupted) {
 
 void TSession::ErrorExit(j_common_ptr cinfo) {
   auto* session = static_cast<TSession*>(cinfo->client_data);
+  // libjpeg asks for a backing store when its buffers would pass the memory bound.
+  if (cinfo->err->msg_code == JERR_NO_BACKING_STORE)
+    session->Fail("The photo needs too much memory");
   char text[JMSG_LENGTH_MAX];
   (*cinfo->err->format_message)(cinfo, text);
   session->Fail(text);
@@ -101,7 +106,8 @@ void TSession::ErrorExit(j_common_ptr cinfo) {
 
 void TSession::Progress(j_common_ptr cinfo) {
   auto* session = static_cast<TSession*>(cinfo->client_data);
-  if (session->cinfo_.input_scan_number > kMaxScans) session->Fail("Too many scans in the photo");
+  if (session->cinfo_.input_scan_number > session->bounds_.MaxScans)
+    session->Fail("Too many scans in the photo");
   session->CheckStop();
 }
 
@@ -114,11 +120,11 @@ void TSession::CheckStop() {
 }
 
 void TSession::ReadHeader() {
-  cinfo_.mem->max_memory_to_use = kMaxMemory;
+  cinfo_.mem->max_memory_to_use = bounds_.MaxMemory;
   cinfo_.progress = &progress_;
   jpeg_save_markers(&cinfo_, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&cinfo_, TRUE);
-  if (std::uint64_t{cinfo_.image_width} * cinfo_.image_height > kMaxPixels)
+  if (std::uint64_t{cinfo_.image_width} * cinfo_.image_height > bounds_.MaxPixels)
     Fail("The photo has too many pixels");
   for (jpeg_saved_marker_ptr marker = cinfo_.marker_list; marker; marker = marker->next) {
     const int found = ExifOrientation(marker->data, marker->data_length);

@@ -19,12 +19,15 @@
 
 namespace lv::jpeg {
 
-// Bounds that no real photo reaches: a header that claims more pixels is refused before
-// anything is allocated for them, libjpeg's own buffers stop at kMaxMemory, and a file with
-// more scans than kMaxScans is refused while it is read.
-inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;  // 268 megapixels
-inline constexpr long kMaxMemory = 1L << 30;                         // 1 GiB
-inline constexpr int kMaxScans = 1000;
+// Bounds on the work a file may ask for: a header that claims more than MaxPixels is refused
+// before anything is allocated for them, libjpeg's own buffers stop at MaxMemory, and a file
+// with more than MaxScans scans is refused while it is read. The defaults are the runtime's,
+// which no real photo reaches.
+struct TBounds {
+  std::uint64_t MaxPixels = std::uint64_t{1} << 28;  // 268 megapixels
+  long MaxMemory = 1L << 30;                         // 1 GiB
+  int MaxScans = 1000;
+};
 
 // Asked between batches of rows and of scans, at most every kStopCheckInterval: true stops
 // the decode, which then reports itself interrupted. Must not throw.
@@ -60,13 +63,13 @@ void PlaceTurned(const TPicture& from, int width, int height, int orientation, c
 
 class TSession {
  public:
-  explicit TSession(TStopCheck stop = {});
+  explicit TSession(TStopCheck stop = {}, TBounds bounds = {});
   ~TSession();
   TSession(const TSession&) = delete;
   TSession& operator=(const TSession&) = delete;
 
   // Read the header from a JPEG file in memory or from an open file, keeping the EXIF marker
-  // for the orientation. False when libjpeg rejects the header or the photo passes kMaxPixels.
+  // for the orientation. False when libjpeg rejects the header or the photo passes MaxPixels.
   bool Open(const std::uint8_t* data, std::size_t size);
   bool Open(std::FILE* file);
 
@@ -126,6 +129,7 @@ class TSession {
   jpeg_progress_mgr progress_{};
   std::jmp_buf failure_{};
   TStopCheck stop_;
+  TBounds bounds_;
   std::chrono::steady_clock::time_point nextStopCheck_{};
   int orientation_ = 1;
   std::string message_;

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "Fixtures.h"
 #include "JpegCases.h"
 #include "OrientationCases.h"
@@ -201,6 +203,38 @@ TEST(PreviewJpeg, FilesThatWouldCostMoreThanAnyPhotoAreRefusedEarly) {
             fixtures::WithLastScanRepeated(
                 fixtures::EncodeJpeg(64, 64, fixtures::DetailedPixel, progressive), 5000));
   EXPECT_NE(message((dir / "scans.jpg").string()).find("Too many scans"), std::string::npos);
+
+  // The preview's own bounds are tighter than the show's. A photo of a little more scans than
+  // the preview takes:
+  WriteFile(dir / "101.jpg", fixtures::WithLastScanRepeated(
+                                 fixtures::EncodeJpeg(64, 64, fixtures::DetailedPixel, progressive),
+                                 kPreviewMaxScans));
+  EXPECT_NE(message((dir / "101.jpg").string()).find("Too many scans"), std::string::npos);
+  // A few hundred kilobytes whose 16000 x 16000 pixels would need 768 MB of coefficients:
+  // refused before any of them is allocated.
+  WriteFile(dir / "memory.jpg", fixtures::ProgressiveBomb(16000, 16000, 999));
+  EXPECT_NE(message((dir / "memory.jpg").string()).find("needs too much memory"), std::string::npos)
+      << message((dir / "memory.jpg").string());
+}
+
+// A decode asked to stop ends at once, reporting itself interrupted, and delivers nothing.
+TEST(PreviewJpeg, ADecodeAskedToStopEndsAtOnce) {
+  TempDir dir;
+  fixtures::JpegOptions progressive;
+  progressive.progressive = true;
+  const fixtures::Bytes photos[] = {
+      MakeJpeg(400, 300, {200, 100, 50}),
+      fixtures::EncodeJpeg(400, 300, fixtures::DetailedPixel, progressive)};
+  for (const auto& photo : photos) {
+    WriteFile(dir / "photo.jpg", photo);
+    std::atomic<bool> stop{false};
+    TPreviewJpeg jpeg(&stop);
+    ASSERT_FALSE(jpeg.LoadFromFile((dir / "photo.jpg").string()).has_value());
+    stop = true;
+    TPreviewPixels pixels;
+    EXPECT_EQ(jpeg.Decode(117, 88, pixels).value_or(""), "Interrupted");
+    EXPECT_TRUE(pixels.Bytes.empty());
+  }
 }
 
 }  // namespace

@@ -15,6 +15,15 @@
 namespace lv {
 
 struct TPreviewJpegState {
+  explicit TPreviewJpegState(std::atomic<bool>* stop)
+      : session(StopCheck(stop), {jpeg::TBounds{}.MaxPixels, kPreviewMaxMemory, kPreviewMaxScans}) {
+  }
+
+  static jpeg::TStopCheck StopCheck(std::atomic<bool>* stop) {
+    if (stop == nullptr) return {};
+    return {[](void* flag) { return static_cast<std::atomic<bool>*>(flag)->load(); }, stop};
+  }
+
   jpeg::TSession session;
   std::FILE* file = nullptr;
 
@@ -53,7 +62,8 @@ std::optional<std::string> OpenRegularFile(const std::string& path, std::FILE*& 
 
 }  // namespace
 
-TPreviewJpeg::TPreviewJpeg() : state_(std::make_unique<TPreviewJpegState>()) {}
+TPreviewJpeg::TPreviewJpeg(std::atomic<bool>* stop)
+    : state_(std::make_unique<TPreviewJpegState>(stop)) {}
 
 TPreviewJpeg::~TPreviewJpeg() = default;
 

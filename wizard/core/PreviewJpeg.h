@@ -5,6 +5,7 @@
 // the page scales the result smoothly to the fitted size.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +13,13 @@
 #include <vector>
 
 namespace lv {
+
+// The preview's bounds, tighter than the show's: a preview needs only a small picture, so a
+// progressive photo whose whole-photo coefficient buffer passes kPreviewMaxMemory (about 85
+// megapixels at 4:2:0), or a file with more than kPreviewMaxScans scans, is refused. Baseline
+// photos need little memory at any size and keep the show's pixel bound.
+inline constexpr long kPreviewMaxMemory = 256L << 20;  // 256 MiB
+inline constexpr int kPreviewMaxScans = 100;
 
 // Decoded pixels, rows top-down, four bytes a pixel: blue, green, red, 0xFF (the byte order
 // of a 32-bit 0xFFRRGGBB pixel on a little-endian machine).
@@ -25,7 +33,9 @@ struct TPreviewJpegState;
 
 class TPreviewJpeg {
  public:
-  TPreviewJpeg();
+  // While stop is set, a decode under way stops within a few dozen milliseconds and reports
+  // itself interrupted; stop must outlive the decoder.
+  explicit TPreviewJpeg(std::atomic<bool>* stop = nullptr);
   ~TPreviewJpeg();
   TPreviewJpeg(const TPreviewJpeg&) = delete;
   TPreviewJpeg& operator=(const TPreviewJpeg&) = delete;
