@@ -8,8 +8,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "Banner.h"
@@ -19,7 +17,7 @@
 #include "LocalPath.h"
 #include "Look.h"
 #include "MouseFrame.h"
-#include "PreviewJpeg.h"
+#include "PreviewLoader.h"
 #include "Prop.h"
 #include "SpinEdit.h"
 
@@ -74,6 +72,15 @@ TPhotosFrame::TPhotosFrame(TPageHost& host, QWidget* parent)
   PreviewImage->setObjectName(QStringLiteral("PreviewImage"));
   PreviewImage->setGeometry(PreviewPanel->contentsRect());  // 117 x 117
   PreviewImage->setAlignment(Qt::AlignCenter);
+
+  // The selected photo is decoded away from the GUI thread; the page answers input meanwhile.
+  PreviewLoader = new TPreviewLoader(PreviewImage->size(), this);
+  connect(PreviewLoader, &TPreviewLoader::Opened, PreviewImage, &QLabel::clear);
+  connect(PreviewLoader, &TPreviewLoader::Decoded, this,
+          [this](const QImage& picture) { PreviewImage->setPixmap(QPixmap::fromImage(picture)); });
+  // A photo whose header fails leaves the previous photo in the preview; one whose decode
+  // fails leaves it empty.
+  connect(PreviewLoader, &TPreviewLoader::Failed, this, &TPhotosFrame::ShowError);
 
   Label2 = lv::AddLabel(this, "Label2", QStringLiteral("Time :"), {332, 252, 0, 0}, false);
 
@@ -165,9 +172,11 @@ TPhotosFrame::~TPhotosFrame() = default;
 void TPhotosFrame::ShowPage() {
   TPageFrame::ShowPage();
   PrepareList();
+  PreviewLoader->Resume();
 }
 
 void TPhotosFrame::HidePage() {
+  PreviewLoader->Pause();
   hide();
   Host().PreviewButton->hide();
 }
@@ -292,52 +301,17 @@ void TPhotosFrame::ShowError(const std::optional<std::string>& message) {
 }
 
 void TPhotosFrame::ShowSlide(int position) {
-  // Pending messages run twice below, and a handler run among them may begin a newer slide
-  // view (ShowSlide, ClearSlideView); this one then leaves the view to it.
-  const unsigned view = ++slideViews_;
-  const auto superseded = [this, view, &position] {
-    QCoreApplication::processEvents();
-    // Every caller made position the selected slide; a Move run meanwhile carried the
-    // selection and the slide to a neighbouring position.
-    position = editor_->SelectedIndex();
-    return view != slideViews_ || position < 0 ||
-           position >= static_cast<int>(Host().Show.Slides.size());
-  };
-  if (superseded()) return;
-
   const lv::TPOrderRec& slide = Host().Show.Slides[position];
   TimeEdit->setEnabled(true);
   TimeEdit->setValue(slide.Time);  // unreported: nothing is stored back
   ColorPanel->setEnabled(true);
   ColorButton->setEnabled(true);
   FillColorButton(ToQColor(slide.Color));
-  if (superseded()) return;
-
-  lv::TPreviewJpeg jpeg;  // released on every way out
-  if (auto error = jpeg.LoadFromFile(Host().Show.Slides[position].ImageFile)) {
-    ShowError(error);  // the preview keeps the previous photo
-    return;
-  }
-  PreviewImage->setPixmap(QPixmap());
-  const lv::TPoint fitted = lv::FitProportional(jpeg.Width(), jpeg.Height(), PreviewImage->width(),
-                                                PreviewImage->height());
-  lv::TPreviewPixels pixels;
-  if (auto error = jpeg.Decode(fitted.X, fitted.Y, pixels)) {
-    ShowError(error);  // the preview stays empty
-    return;
-  }
-  // The picture owns the decoded pixels: scaling to the size they already have, and making a
-  // pixmap of them, share the memory instead of copying it.
-  auto* bytes = new std::vector<std::uint8_t>(std::move(pixels.Bytes));
-  const QImage decoded(
-      bytes->data(), pixels.Width, pixels.Height, pixels.Width * 4, QImage::Format_RGB32,
-      [](void* owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); }, bytes);
-  PreviewImage->setPixmap(QPixmap::fromImage(
-      decoded.scaled(fitted.X, fitted.Y, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+  PreviewLoader->Load(slide.ImageFile);
 }
 
 void TPhotosFrame::ClearSlideView() {
-  ++slideViews_;
+  PreviewLoader->Cancel();
   PreviewImage->clear();
   TimeEdit->setEnabled(false);
   ColorPanel->setEnabled(false);

@@ -14,6 +14,7 @@ class QTreeWidget;
 class TBannerFrame;
 class TListViewRows;
 class TMouseFrame;
+class TPreviewLoader;
 class TSpinEdit;
 
 class TPhotosFrame : public TPageFrame, public lv::SlidePage {
@@ -53,6 +54,7 @@ class TPhotosFrame : public TPageFrame, public lv::SlidePage {
   QTreeWidget* PhotosList;
   QFrame* PreviewPanel;
   QLabel* PreviewImage;
+  TPreviewLoader* PreviewLoader;  // decodes the selected photo for PreviewImage
   QLabel* Label2;
   TSpinEdit* TimeEdit;
   QLabel* Label1;
@@ -83,7 +85,4 @@ class TPhotosFrame : public TPageFrame, public lv::SlidePage {
 
   std::unique_ptr<TListViewRows> rows_;
   std::unique_ptr<lv::SlideEditor> editor_;
-  // Counts the slide views begun (ShowSlide, ClearSlideView): a ShowSlide that finds a newer
-  // one begun while it let pending messages run leaves the view to it.
-  unsigned slideViews_ = 0;
 };

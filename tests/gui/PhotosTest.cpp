@@ -2,6 +2,7 @@
 // control, the preview and its failures. The file, colour and error dialogs are answered
 // through the dialogs' test hooks.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "MouseFrame.h"
 #include "Photos.h"
 #include "PreviewJpeg.h"
+#include "PreviewLoader.h"
 #include "SlideList.h"
 #include "SpinEdit.h"
 #include "WMain.h"
@@ -32,6 +34,22 @@ using lv::fixtures::WriteFile;
 class PhotosTest : public QObject {
   Q_OBJECT
  private slots:
+  // The slowest photo the preview takes: a few kilobytes whose coefficients just fit the
+  // preview's memory bound, in as many scans as it allows; and how long its decode takes on
+  // its own on this machine.
+  void initTestCase() {
+    const auto path = dir / "slow.jpg";
+    WriteFile(path, lv::fixtures::ProgressiveBomb(9000, 9000, lv::kPreviewMaxScans));
+    slowPhoto = QString::fromStdString(path.string());
+    QElapsedTimer clock;
+    clock.start();
+    lv::TPreviewJpeg jpeg;
+    lv::TPreviewPixels pixels;
+    QVERIFY(!jpeg.LoadFromFile(path.string()));
+    QVERIFY(!jpeg.Decode(117, 117, pixels));
+    slowPhotoTime = clock.elapsed();
+  }
+
   void init() {
     lv::SlideList.clear();
     fileAnswers.clear();
@@ -220,26 +238,63 @@ class PhotosTest : public QObject {
     QCOMPARE(lv::SlideList[1].Time, 60);
   }
 
-  void aNewerShowSlideSupersedesTheOneItInterrupts() {
-    const QString broken = dir.path().string().c_str() + QStringLiteral("/broken.jpg");
-    WriteFile(broken.toStdString(), {'n', 'o', 't'});
-    Add({Photo("wide.jpg", 400, 300), broken});
-    QCOMPARE(errors.size(), 1u);
+  // While the slowest photo the preview takes is being decoded, the page answers: a timer
+  // fires, and a click on another slide shows that slide's time at once and its photo long
+  // before the slow decode would have ended. The slow photo never shows, and no slide's time
+  // goes to another.
+  void aNewerSelectionStopsAPreviewStillDecoding() {
+    Add({slowPhoto, Photo("wide.jpg", 400, 300)});
     Type("30");
-    // While slide 0 is being shown, the user picks slide 1 again.
-    bool whileShowingSlide0 = false;
-    QTimer::singleShot(0, page, [this, &whileShowingSlide0] {
-      whileShowingSlide0 = page->Editor().SelectedIndex() == 0;
-      ClickRow(1);
+    bool decodingSlide0 = false;
+    QTimer::singleShot(0, page, [this, &decodingSlide0] {
+      decodingSlide0 = page->PreviewLoader->Busy() && page->Editor().SelectedIndex() == 0;
+      SelectRow(1);
     });
-    ClickRow(0);
-    QVERIFY(whileShowingSlide0);
+    QElapsedTimer clock;
+    clock.start();
+    SelectRow(0);
+    QCOMPARE(page->TimeEdit->text(), QStringLiteral("60"));
+    Settle();
+    QVERIFY2(clock.elapsed() < slowPhotoTime / 2,
+             qPrintable(QString("%1 ms after the click, the slow photo alone takes %2 ms")
+                            .arg(clock.elapsed())
+                            .arg(slowPhotoTime)));
+    QVERIFY(decodingSlide0);
     QCOMPARE(page->Editor().SelectedIndex(), 1);
     QCOMPARE(page->TimeEdit->text(), QStringLiteral("30"));
-    QCOMPARE(errors.size(), 2u);  // slide 1 was shown once, and slide 0 not at all
-    QVERIFY(page->PreviewImage->pixmap().isNull());
+    QCOMPARE(page->PreviewImage->pixmap().size(), QSize(117, 88));
+    QVERIFY(Near(page->PreviewImage->pixmap().toImage().pixelColor(58, 44), {200, 100, 50}));
+    QVERIFY(errors.empty());
     QCOMPARE(lv::SlideList[0].Time, 60);
     QCOMPARE(lv::SlideList[1].Time, 30);
+  }
+
+  // Leaving the page stops the decode under way, coming back begins it again, and the wizard
+  // closes at once while it runs.
+  void leavingThePageStopsTheDecodeAndClosingWaitsForNone() {
+    AddNoWait({slowPhoto});
+    QVERIFY(page->PreviewLoader->Busy());
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
+    QVERIFY(!page->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!page->PreviewLoader->Busy(), slowPhotoTime / 2);
+    QVERIFY(page->PreviewImage->pixmap().isNull());
+
+    // Back on the page the decode runs to its end: the slow photo is grey.
+    QTest::mouseClick(wizard->BackButton, Qt::LeftButton);
+    QVERIFY(page->isVisible());
+    Settle(5000 + slowPhotoTime * 4);
+    QCOMPARE(page->PreviewImage->pixmap().size(), QSize(117, 117));
+    QVERIFY(Near(page->PreviewImage->pixmap().toImage().pixelColor(58, 58), {128, 128, 128}));
+    QVERIFY(errors.empty());
+
+    AddNoWait({slowPhoto});
+    QVERIFY(page->PreviewLoader->Busy());
+    clock.restart();
+    delete wizard;
+    wizard = nullptr;
+    QVERIFY2(clock.elapsed() < slowPhotoTime / 2, qPrintable(QString::number(clock.elapsed())));
   }
 
   void previewFitsThePhoto() {
@@ -363,8 +418,17 @@ class PhotosTest : public QObject {
     Add({gone});
     QCOMPARE(errors.size(), 2u);
     QVERIFY2(errors[1].contains("No such file or directory"), qPrintable(errors[1]));
-    QCOMPARE(Files(), (QStringList{"good.jpg", "text.jpg", "gone.jpg"}));
-    QCOMPARE(page->Editor().SelectedIndex(), 2);
+    QCOMPARE(page->PreviewImage->pixmap().size(), QSize(117, 88));
+    // A few hundred kilobytes that claim 16000 x 16000 pixels in 999 scans: refused for the
+    // memory its decode would need. Its header was read: the preview is empty.
+    const QString bomb = dir.path().string().c_str() + QStringLiteral("/bomb.jpg");
+    WriteFile(bomb.toStdString(), lv::fixtures::ProgressiveBomb(16000, 16000, 999));
+    Add({bomb});
+    QCOMPARE(errors.size(), 3u);
+    QVERIFY2(errors[2].contains("needs too much memory"), qPrintable(errors[2]));
+    QVERIFY(page->PreviewImage->pixmap().isNull());
+    QCOMPARE(Files(), (QStringList{"good.jpg", "text.jpg", "gone.jpg", "bomb.jpg"}));
+    QCOMPARE(page->Editor().SelectedIndex(), 3);
   }
 
   void theListReportsEachSelectionChangeOnceInOrder() {
@@ -438,9 +502,24 @@ class PhotosTest : public QObject {
     WriteFile(path, MakeJpeg(width, height, {200, 100, 50}));
     return QString::fromStdString(path.string());
   }
+  // Adds the photos and waits for the last one's preview.
   void Add(const QStringList& paths) {
+    AddNoWait(paths);
+    Settle();
+  }
+  void AddNoWait(const QStringList& paths) {
     fileAnswers.push_back(paths);
     page->mAddClick();
+  }
+  // Waits until the preview's decode has ended and its report has arrived.
+  void Settle(int timeout = 5000) {
+    QTRY_VERIFY_WITH_TIMEOUT(!page->PreviewLoader->Busy(), timeout);
+    QCoreApplication::processEvents();
+  }
+  static bool Near(const QColor& shown, lv::fixtures::Rgb expected) {
+    return lv::fixtures::Near(
+        {std::uint8_t(shown.red()), std::uint8_t(shown.green()), std::uint8_t(shown.blue())},
+        expected, 8);
   }
   void Reenter() {
     page->HidePage();
@@ -461,7 +540,12 @@ class PhotosTest : public QObject {
     for (int r = 0; r < page->PhotosList->topLevelItemCount(); ++r) names << Row(r)[0];
     return names;
   }
+  // Clicks the row and waits for its preview.
   void ClickRow(int row) {
+    SelectRow(row);
+    Settle();
+  }
+  void SelectRow(int row) {
     QTreeWidget* list = page->PhotosList;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->topLevelItem(row)).center());
@@ -490,6 +574,8 @@ class PhotosTest : public QObject {
   }
 
   lv::fixtures::TempDir dir;
+  QString slowPhoto;
+  qint64 slowPhotoTime = 0;
   TWizardForm* wizard = nullptr;
   TPhotosFrame* page = nullptr;
   std::deque<QStringList> fileAnswers;
