@@ -1,6 +1,6 @@
 // The runtime's end-to-end cases, run against every runtime (RuntimeE2E.h): what the screen
 // shows, how input ends the show, the single instance, start arguments, the show file kept
-// open while it is rebuilt, and the looped sound.
+// open while it is rebuilt, the looped sound, and a damaged sound that is not played.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -107,6 +107,19 @@ Process RuntimeE2E::Start(const std::string& file, const std::vector<std::string
   std::vector<std::string> environment = env;
   environment.insert(environment.end(), Host().env.begin(), Host().env.end());
   return Process(command, environment);
+}
+
+Bytes NeverSilentWav(double seconds) {
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(8000 * seconds));
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::int16_t>(100 + (i * 37) % 20000);
+  return fixtures::MakeWav(samples, 1, 8000);
+}
+
+bool Sounded(const std::string& capture) {
+  if (!std::filesystem::exists(capture)) return false;
+  const Bytes raw = fixtures::ReadFile(capture);
+  return std::any_of(raw.begin(), raw.end(), [](std::uint8_t byte) { return byte != 0; });
 }
 
 namespace {
@@ -401,6 +414,56 @@ TEST_P(RuntimeE2E, TheSoundLoopsWhileTheShowRuns) {
   ASSERT_GE(sounded.size(), 2 * samples.size()) << "less than two loops captured";
   for (std::size_t i = 0; i < sounded.size(); ++i)
     ASSERT_EQ(sounded[i], samples[i % samples.size()]) << "sample " << i;
+}
+
+// A show whose stored sound was damaged after the build, as a file damaged on the disk or
+// written by another program would be: the runtime checks the sound against its block and
+// plays none of it. The show itself runs as ever and ends with 0, with no crash seconds in.
+TEST_P(RuntimeE2E, AStoredSoundThatCannotBePlayedLeavesTheShowSilent) {
+  struct Damage {
+    const char* name;
+    void (*apply)(Bytes& show, std::size_t soundAt);
+  };
+  // The stored WAV: "RIFF", size, "WAVE", the 24-byte fmt chunk, then "data" at 36, its size
+  // at 40 and the samples from 44.
+  const Damage damages[] = {
+      {"data chunk id", [](Bytes& show, std::size_t at) { show[at + 36] = 'D'; }},
+      {"data chunk size past the end",
+       [](Bytes& show, std::size_t at) {
+         show::PutU32(show.data() + at + 40, show::GetU32(show.data() + at + 40) + 4096);
+       }},
+      {"cut in its samples",
+       [](Bytes& show, std::size_t at) {
+         // The block and SoundSize lose their last 1000 bytes; the photo follows the block.
+         const std::size_t soundSizeAt = at - show::HeaderSize(1, 1) + show::kSoundSizeAt;
+         const std::uint32_t size = show::GetU32(show.data() + soundSizeAt);
+         show::PutU32(show.data() + soundSizeAt, size - 1000);
+         const auto end = show.begin() + static_cast<std::ptrdiff_t>(at + size);
+         show.erase(end - 1000, end);
+       }},
+  };
+  const auto wav = (dir_ / "s.wav").string();
+  fixtures::WriteFile(wav, NeverSilentWav(0.5));
+  const auto built = fixtures::ReadFile(
+      Show(GreenSlide(Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9}))), wav));
+  const std::size_t soundAt = std::filesystem::file_size(Host().runtime) + show::HeaderSize(1, 1);
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    Bytes bytes = built;
+    damage.apply(bytes, soundAt);
+    const auto show = (dir_ / "Damaged.scr").string();
+    fixtures::WriteFile(show, bytes);
+    ::chmod(show.c_str(), 0755);
+    const auto capture = (dir_ / (std::string("capture-") + damage.name)).string();
+    Process run = Start(show, {}, Host().captureSound(capture));
+    ASSERT_TRUE(WaitForPixel(5, 5, kGreen));
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_TRUE(run.Running());
+    Input({"key", "a"});
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_FALSE(Sounded(capture));
+    ASSERT_TRUE(WaitForPixel(5, 5, Rgb{}, 5s) || !Near(Pixel(5, 5), kGreen));
+  }
 }
 
 }  // namespace

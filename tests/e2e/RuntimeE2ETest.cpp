@@ -16,6 +16,8 @@ namespace {
 using namespace std::chrono_literals;
 using fixtures::Near;
 
+const fixtures::Rgb kGreen{0, 200, 0};
+
 std::vector<std::string> CaptureWithSdlDisk(const std::string& capture) {
   return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture};
 }
@@ -57,27 +59,39 @@ std::string Text(const std::string& file) {
 
 // Every end of a show is quiet: exit code 0 and nothing on standard error. A key or a click
 // ends the show while SDL may be waking its main thread over a second X connection, so those
-// ends are tried many times; a show started for a daemon window that is gone ends at once.
+// ends are tried many times; a show started for a daemon window that is gone ends at once. A
+// show with a sound on a machine without that sound card stays quiet too, whatever ALSA
+// finds wrong.
 TEST_P(LinuxRuntimeE2E, EveryEndIsQuietWithExitCodeZero) {
   struct End {
     const char* name;
     std::vector<std::string> input;  // xdotool's arguments, once the show is up
     std::vector<std::string> env;
     int runs;
+    bool sound = false;
   };
   const End ends[] = {
       {"a key", {"key", "a"}, {}, 25},
       {"a click", {"click", "1"}, {}, 5},
       {"a stale XSCREENSAVER_WINDOW", {}, {"XSCREENSAVER_WINDOW=0x3ffffe"}, 1},
+      {"a key, with a sound for a missing card",
+       {"key", "a"},
+       {"SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:99"},
+       1,
+       true},
   };
   const fixtures::Rgb colour{0, 200, 0};
-  const auto show =
-      Show({Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9})) + ":60:" + Hex(colour)});
+  const std::string slide =
+      Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9})) + ":60:" + Hex(colour);
+  const std::string wav = (dir_ / "s.wav").string();
+  fixtures::WriteFile(wav, NeverSilentWav(0.5));
+  const auto show = Show({slide});
+  const auto showWithSound = Show({slide}, wav, "Sound.scr");
   const std::string errors = (dir_ / "stderr.txt").string();
   for (const End& end : ends) {
     for (int run = 0; run < end.runs; ++run) {
       SCOPED_TRACE(std::string(end.name) + ", run " + std::to_string(run));
-      Process running({show}, end.env, {.err = errors});
+      Process running({end.sound ? showWithSound : show}, end.env, {.err = errors});
       if (!end.input.empty()) {
         ASSERT_TRUE(WaitForPixel(5, 5, colour));
         Input(end.input);
@@ -88,6 +102,30 @@ TEST_P(LinuxRuntimeE2E, EveryEndIsQuietWithExitCodeZero) {
       ASSERT_TRUE(WaitForPixel(5, 5, fixtures::Rgb{}, 5s) || !Near(Pixel(5, 5), colour));
     }
   }
+}
+
+// A screen saver vanishes at once on input, whatever its sound output takes to stop: the
+// window goes before the sound device closes, which takes SDL's disk audio driver more than a
+// second at 8 kHz. (Under Wine without a window manager the window takes 2 s to go with or
+// without a sound, so the Windows runtime is not timed.)
+TEST_P(LinuxRuntimeE2E, WithASoundPlayingTheWindowGoesAtOnceOnAKey) {
+  const auto wav = (dir_ / "s.wav").string();
+  fixtures::WriteFile(wav, NeverSilentWav(1));
+  const auto capture = (dir_ / "capture.raw").string();
+  const auto show =
+      Show({Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9})) + ":60:" + Hex(kGreen)}, wav);
+  Process run = Start(show, {}, Host().captureSound(capture));
+  ASSERT_TRUE(WaitForPixel(5, 5, kGreen));
+  const auto end = std::chrono::steady_clock::now() + 15s;
+  while (std::chrono::steady_clock::now() < end && !Sounded(capture))
+    std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(Sounded(capture)) << "the sound never started";
+  Input({"key", "a"});
+  const auto pressed = std::chrono::steady_clock::now();
+  while (Near(Pixel(5, 5), kGreen) && std::chrono::steady_clock::now() < pressed + 5s)
+    std::this_thread::sleep_for(5ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - pressed, 500ms);
+  EXPECT_EQ(run.Wait(), 0);
 }
 
 // SDL paints through a surface in the window's pixel format and has none for an 8-bit
