@@ -1,6 +1,7 @@
 // Writes the seed corpus of one fuzz target into a folder: small but varied inputs made in
 // code (photos of every kind the decoders take, payloads as the builder writes them, link
-// files, screen-saver settings, slide texts), so each run starts from inputs that go deep.
+// files, screen-saver settings, slide texts, WAVs whole and damaged), so each run starts from
+// inputs that go deep.
 // Usage: fuzz_seeds TARGET FOLDER
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "Fixtures.h"
 #include "ShowFixtures.h"
+#include "WavFixtures.h"
 
 namespace {
 
@@ -59,6 +61,10 @@ std::vector<Bytes> Payloads() {
   for (std::size_t i = 0; i < photos.size(); ++i)
     payloads.push_back(lv::testing::Payload({{0, 1, 0x00808080}}, {photos[i]}, {},
                                             static_cast<std::uint8_t>(i % 2 ? 0x81 : 0)));
+  // A stored sound whose data chunk runs past its block: the show runs silent.
+  Bytes longData = wav;
+  lv::show::PutU32(longData.data() + 40, 0x7FFFFFFF);
+  payloads.push_back(lv::testing::Payload({{0, 1, 0x00102030}}, {photos[1]}, longData));
   Bytes cut = payloads[1];
   cut.resize(cut.size() / 2);
   payloads.push_back(cut);
@@ -97,6 +103,13 @@ std::vector<Bytes> Prefs() {
   };
 }
 
+// The crafted WAVs of the tests: playable ones of every kind, and damaged ones.
+std::vector<Bytes> Sounds() {
+  std::vector<Bytes> sounds;
+  for (const auto& wav : lv::fixtures::CraftedWavs()) sounds.push_back(wav.Image);
+  return sounds;
+}
+
 std::vector<Bytes> SlideTexts() {
   return {Text("a.jpg"),           Text("/photos/a.jpg:10"),
           Text("a.jpg:10:FF0000"), Text("C:\\x\\a:b.jpg:65535:00ff7f"),
@@ -114,6 +127,7 @@ int main(int argc, char** argv) {
       {"fuzz_payload", Payloads},         {"fuzz_runtime_jpeg", RuntimeJpegInputs},
       {"fuzz_preview_jpeg", Photos},      {"fuzz_url_file", Links},
       {"fuzz_xscreensaver_prefs", Prefs}, {"fuzz_slide_args", SlideTexts},
+      {"fuzz_wav_check", Sounds},
   };
   const auto found = seeds.find(argv[1]);
   if (found == seeds.end()) {

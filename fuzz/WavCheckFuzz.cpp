@@ -1,0 +1,47 @@
+// Fuzzes the sound check that the builder and both runtimes share. The image read through a
+// reader that refuses reads outside it must get the same verdict as from memory, and a
+// playable verdict must be safe to hand to the players: the samples lie within the image,
+// and SDL_LoadWAV_RW takes the image from memory with the format and frames the check found.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "WavCheck.h"
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const lv::show::WavCheck check = lv::show::CheckWav(data, size);
+  const lv::show::WavCheck read = lv::show::CheckWav(
+      [data, size](std::uint64_t offset, std::size_t count) -> std::optional<lv::show::Bytes> {
+        Require(offset <= size && count <= size - offset);
+        return lv::show::Bytes(data + offset, data + offset + count);
+      },
+      size);
+  Require(read.Problem == check.Problem);
+  if (!check.Playable()) return 0;
+
+  const lv::show::WavLayout& layout = check.Layout;
+  Require(layout.DataOffset <= size && layout.DataSize <= size - layout.DataOffset);
+  Require(layout.BlockAlign != 0 && layout.DataSize >= layout.BlockAlign);
+
+  SDL_AudioSpec spec{};
+  Uint8* samples = nullptr;
+  Uint32 length = 0;
+  Require(SDL_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1, &spec, &samples,
+                         &length) != nullptr);
+  SDL_FreeWAV(samples);
+  Require(spec.channels == layout.Channels);
+  Require(spec.freq == static_cast<int>(layout.SampleRate));
+  const Uint32 frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  Require(length / frame == layout.DataSize / layout.BlockAlign);
+  return 0;
+}
