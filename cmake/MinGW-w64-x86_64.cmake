@@ -1,12 +1,12 @@
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 toolchain
-# (g++-mingw-w64-x86-64, win32 thread model). Used for the Windows runtime and for the
-# static libjpeg-turbo it links.
+# (g++-mingw-w64-x86-64, posix thread model: Qt needs std::thread and std::mutex). Used for the
+# Windows programs and for the static libjpeg-turbo and Qt they link.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(LUMIVANE_MINGW x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${LUMIVANE_MINGW}-gcc-win32)
-set(CMAKE_CXX_COMPILER ${LUMIVANE_MINGW}-g++-win32)
+set(CMAKE_C_COMPILER ${LUMIVANE_MINGW}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${LUMIVANE_MINGW}-g++-posix)
 set(CMAKE_RC_COMPILER ${LUMIVANE_MINGW}-windres)
 set(CMAKE_STRIP ${LUMIVANE_MINGW}-strip)
 
