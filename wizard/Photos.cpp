@@ -18,7 +18,6 @@
 #include "Look.h"
 #include "MouseFrame.h"
 #include "PreviewLoader.h"
-#include "Prop.h"
 #include "SpinEdit.h"
 
 namespace {
