@@ -184,6 +184,8 @@ class CompilerTest : public QObject {
     QTest::newRow("normal, runtime missing") << false << "runtime";
     QTest::newRow("normal, folder missing") << false << "output";
     QTest::newRow("normal, output is the runtime") << false << "same";
+    QTest::newRow("normal, sound not a WAV") << false << "sound";
+    QTest::newRow("preview, sound not a WAV") << true << "sound";
     QTest::newRow("preview, photo missing") << true << "photo";
     QTest::newRow("preview, runtime missing") << true << "runtime";
   }
@@ -198,6 +200,9 @@ class CompilerTest : public QObject {
     } else if (failing == "runtime") {
       wizard->CompilerFrame->RuntimeFolder = Path("none") + "/";
       named = Path("none/Lumivane.scr");
+    } else if (failing == "sound") {
+      named = sound;
+      WriteFile(sound, lv::fixtures::MakeJpeg(8, 8, {1, 2, 3}));
     } else if (failing == "same") {
       named = runtime;
       wizard->NameFrame->FileName->setText(QString::fromStdString(named));
