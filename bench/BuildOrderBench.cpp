@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "ShowBuilder.h"
+#include "builder/ShowBuilder.h"
 
 namespace {
 

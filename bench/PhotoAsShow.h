@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Payload.h"
+#include "runtime/Payload.h"
 
 namespace lv::bench {
 

@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <map>
 
-#include "Dialogs.h"
-#include "Fixtures.h"
-#include "Photos.h"
-#include "PreviewJpeg.h"
-#include "Prop.h"
-#include "WMain.h"
-#include "Welcome.h"
+#include "tests/support/Fixtures.h"
+#include "wizard/Dialogs.h"
+#include "wizard/Photos.h"
+#include "wizard/WMain.h"
+#include "wizard/Welcome.h"
+#include "wizard/core/PreviewJpeg.h"
+#include "wizard/core/Prop.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "Dib.h"
-#include "Fixtures.h"
-#include "Payload.h"
-#include "PhotoAsShow.h"
-#include "Process.h"
-#include "ShowHeader.h"
-#include "XScreen.h"
+#include "bench/PhotoAsShow.h"
+#include "runtime/Dib.h"
+#include "runtime/Payload.h"
+#include "showfile/ShowHeader.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/Process.h"
+#include "tests/support/XScreen.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Usage: bench_slideload PHOTO [--fit]; exit code 0 when the photo was loaded.
 #include <cstring>
 
-#include "PhotoAsShow.h"
+#include "bench/PhotoAsShow.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;

@@ -7,18 +7,20 @@
 #   copy:PATH       copied from PATH in the source tree
 #   link:PATH       an Internet shortcut written from the template PATH in the source tree for
 #                   the folder it lives in (its URL points into that folder)
+# A name the programs' code uses carries " as CONSTANT": the generated header InstallNames.h
+# defines lv::names::CONSTANT as that name, so the code never spells it.
 set(LUMIVANE_MANIFEST
   "lvWizard=program"
-  "Lumivane.scr=program"
-  "License.htm=copy:wizard/resources/links/License.htm"
-  "Tellf.url=copy:wizard/resources/links/Tellf.url"
-  "Lumivanehp.url=link:wizard/resources/links/Lumivanehp.url.in"
-  "Support.url=link:wizard/resources/links/Support.url.in"
-  "Reportb.url=link:wizard/resources/links/Reportb.url.in"
+  "Lumivane.scr=program as kRuntimeFile"
+  "License.htm=copy:wizard/resources/links/License.htm as kLicensePage"
+  "Tellf.url=copy:wizard/resources/links/Tellf.url as kTellFriendLink"
+  "Lumivanehp.url=link:wizard/resources/links/Lumivanehp.url.in as kHomePageLink"
+  "Support.url=link:wizard/resources/links/Support.url.in as kSupportLink"
+  "Reportb.url=link:wizard/resources/links/Reportb.url.in as kReportBugLink"
   "lv.gif=copy:wizard/resources/pictures/lv.gif"
   "lvLogo.gif=copy:wizard/resources/pictures/lvLogo.gif"
   "lvbuild=program"
-  "Lumivane-win64.scr=program"
+  "Lumivane-win64.scr=program as kWindowsRuntimeFile"
   "Readme.htm=copy:wizard/resources/links/Readme.htm"
   "Uninstall=uninstaller"
 )
@@ -33,7 +35,7 @@ set(LUMIVANE_MENU_ENTRIES
   "Uninstall.desktop"
 )
 set(LUMIVANE_MANUAL_PAGES
-  "lvbuild.1=wizard/lvbuild.1"
+  "lvbuild.1=lvbuild/lvbuild.1"
 )
 
 # lumivane_manifest(<names-var> [KIND <kind>] [DELETED]): the names of the manifest, in
@@ -43,7 +45,7 @@ function(lumivane_manifest out)
   cmake_parse_arguments(M "DELETED" "KIND" "" ${ARGN})
   set(names)
   foreach(entry IN LISTS LUMIVANE_MANIFEST)
-    string(REGEX MATCH "^([^=]+)=([^:]+)" _ "${entry}")
+    string(REGEX MATCH "^([^=]+)=([^: ]+)" _ "${entry}")
     if((NOT M_KIND OR M_KIND STREQUAL CMAKE_MATCH_2) AND
        NOT (M_DELETED AND CMAKE_MATCH_2 STREQUAL "uninstaller"))
       list(APPEND names "${CMAKE_MATCH_1}")
@@ -62,11 +64,23 @@ endfunction()
 # comes from.
 function(lumivane_manifest_source name out)
   foreach(entry IN LISTS LUMIVANE_MANIFEST LUMIVANE_MANUAL_PAGES)
-    string(REGEX MATCH "^([^=]+)=([^:]+:)?(.*)$" _ "${entry}")
+    string(REGEX MATCH "^([^=]+)=([^: ]+:)?([^ ]*)" _ "${entry}")
     if(CMAKE_MATCH_1 STREQUAL name)
       set(${out} "${CMAKE_MATCH_3}" PARENT_SCOPE)
       return()
     endif()
   endforeach()
   message(FATAL_ERROR "InstallManifest: ${name} has no source")
+endfunction()
+
+# lumivane_manifest_constants(<out>): the C++ definitions of the names the code uses, one
+# "inline constexpr const char* CONSTANT = "NAME";" a line.
+function(lumivane_manifest_constants out)
+  set(lines)
+  foreach(entry IN LISTS LUMIVANE_MANIFEST)
+    if(entry MATCHES "^([^=]+)=.* as ([A-Za-z0-9_]+)$")
+      string(APPEND lines "inline constexpr const char* ${CMAKE_MATCH_2} = \"${CMAKE_MATCH_1}\";\n")
+    endif()
+  endforeach()
+  set(${out} "${lines}" PARENT_SCOPE)
 endfunction()

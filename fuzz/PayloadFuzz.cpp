@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <random>
 
-#include "FuzzSupport.h"
-#include "PayloadMutator.h"
-#include "RuntimeSupport.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/PayloadMutator.h"
+#include "tests/unit/RuntimeSupport.h"
 
 extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
 

@@ -1,10 +1,10 @@
-#include "PayloadMutator.h"
+#include "fuzz/PayloadMutator.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "ShowHeader.h"
+#include "showfile/ShowHeader.h"
 
 namespace lv::fuzzing {
 

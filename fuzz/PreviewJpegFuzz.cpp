@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FuzzSupport.h"
-#include "PreviewJpeg.h"
-#include "Prop.h"
+#include "fuzz/FuzzSupport.h"
+#include "wizard/core/PreviewJpeg.h"
+#include "wizard/core/Prop.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static lv::fuzzing::MemoryFile file;

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Dib.h"
-#include "Jpeg.h"
+#include "runtime/Dib.h"
+#include "runtime/Jpeg.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;

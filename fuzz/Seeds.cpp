@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Fixtures.h"
-#include "ShowFixtures.h"
-#include "WavFixtures.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/ShowFixtures.h"
+#include "tests/support/WavFixtures.h"
 
 namespace {
 

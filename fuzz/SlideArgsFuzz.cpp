@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "SlideArgs.h"
+#include "builder/SlideArgs.h"
 
 namespace {
 

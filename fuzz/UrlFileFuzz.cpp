@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "Fixtures.h"
-#include "Shell.h"
+#include "platform/linux/Shell.h"
+#include "tests/support/Fixtures.h"
 
 namespace {
 

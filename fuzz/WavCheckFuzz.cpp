@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "WavCheck.h"
+#include "showfile/WavCheck.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "JpegSession.h"
+#include "jpeg/JpegSession.h"
 
 #include <algorithm>
 #include <cstring>

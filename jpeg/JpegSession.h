@@ -15,7 +15,7 @@
 
 #include <jpeglib.h>
 
-#include "Orientation.h"
+#include "jpeg/Orientation.h"
 
 namespace lv::jpeg {
 

@@ -1,4 +1,4 @@
-#include "Orientation.h"
+#include "jpeg/Orientation.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "AlsaErrors.h"
+#include "runtime/AlsaErrors.h"
 
 #include <dlfcn.h>
 

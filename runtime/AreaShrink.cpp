@@ -1,4 +1,4 @@
-#include "AreaShrink.h"
+#include "runtime/AreaShrink.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "JpegSession.h"
+#include "jpeg/JpegSession.h"
 
 namespace lv::jpeg {
 

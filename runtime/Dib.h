@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ShowFile.h"
+#include "showfile/ShowFile.h"
 
 namespace lv::runtime::dib {
 

@@ -1,10 +1,10 @@
-#include "Jpeg.h"
+#include "runtime/Jpeg.h"
 
 #include <algorithm>
 #include <new>
 
-#include "AreaShrink.h"
-#include "Dib.h"
+#include "runtime/AreaShrink.h"
+#include "runtime/Dib.h"
 
 namespace lv::runtime {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "JpegSession.h"
-#include "LargeBuffer.h"
-#include "Screen.h"
+#include "jpeg/JpegSession.h"
+#include "runtime/LargeBuffer.h"
+#include "runtime/Screen.h"
 
 namespace lv::runtime {
 

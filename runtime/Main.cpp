@@ -1,19 +1,14 @@
-// The program entry of Lumivane.scr. It reads no command line: however it is started, it runs
-// the full-screen show of the payload behind its own bytes, unless a show already runs.
-// Every path ends with exit code 0.
+// The program entry of Lumivane.scr on Linux. It reads no command line: however it is started,
+// it runs the full-screen show of the payload behind its own bytes, unless a show already
+// runs. Every path ends with exit code 0.
 #include <pthread.h>
 #include <signal.h>
 
-#include <exception>
 #include <thread>
 
-#include "Payload.h"
-#include "PayloadOffset.h"
-#include "ScreenSaver.h"
-#include "SdlScreen.h"
-#include "SelfPath.h"
-#include "SingleInstance.h"
-#include "Sound.h"
+#include "runtime/RunShow.h"
+#include "runtime/SdlScreen.h"
+#include "runtime/SdlSound.h"
 
 namespace {
 
@@ -40,22 +35,7 @@ void PostCloseOnSignals(sigset_t signals) {
 int main() {
   const sigset_t signals = CloseSignals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-
-  const lv::runtime::SingleInstance instance;
-  if (instance.AnotherIsRunning()) return 0;
-
-  try {
-    lv::runtime::SdlScreen screen;
-    lv::runtime::SdlSound sound;
-    std::thread(PostCloseOnSignals, signals).detach();
-
-    lv::runtime::TScreenSaver saver{screen, sound, {}, {}};
-    saver.Show.File = lv::runtime::ShowFileReader(lv::platform::OwnExecutablePath());
-    saver.Show.PayloadOffset = lv::runtime::PayloadOffset();
-    lv::runtime::RunScreenSaver(saver);
-    sound.Stop();  // before the sound data go away with the show
-  } catch (const std::exception&) {
-    // Out of memory or threads: the show ends as after any other failure.
-  }
-  return 0;
+  // The signal thread starts once the screen can take the close it posts.
+  return lv::runtime::StartShow<lv::runtime::SdlScreen, lv::runtime::SdlSound>(
+      [&signals] { std::thread(PostCloseOnSignals, signals).detach(); });
 }

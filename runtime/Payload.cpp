@@ -1,12 +1,12 @@
-#include "Payload.h"
+#include "runtime/Payload.h"
 
 #include <limits>
 #include <new>
 #include <optional>
 
-#include "Jpeg.h"
-#include "ShowHeader.h"
-#include "WavCheck.h"
+#include "runtime/Jpeg.h"
+#include "showfile/ShowHeader.h"
+#include "showfile/WavCheck.h"
 
 namespace lv::runtime {
 

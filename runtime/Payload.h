@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "JpegSession.h"
-#include "LargeBuffer.h"
-#include "Screen.h"
-#include "ShowFile.h"
-#include "ShowFileReader.h"
+#include "jpeg/JpegSession.h"
+#include "runtime/LargeBuffer.h"
+#include "runtime/Screen.h"
+#include "runtime/ShowFileReader.h"
+#include "runtime/SoundOutput.h"
+#include "showfile/ShowFile.h"
 
 namespace lv::runtime {
 

@@ -1,6 +1,6 @@
-#include "PayloadOffset.h"
+#include "runtime/PayloadOffset.h"
 
-#include "ShowFile.h"
+#include "showfile/ShowFile.h"
 
 namespace lv::runtime {
 

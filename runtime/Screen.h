@@ -1,6 +1,7 @@
 // The screen layer the runtime's window procedure is written against: one full-screen window
-// with its message queue, timer 0, the pointer, painting, and looped sound. The SDL2 layer
-// implements it for the real program; unit tests drive the procedure with a fake.
+// with its message queue, timer 0, the pointer and painting. The SDL2 layer (SdlScreen, Linux)
+// and the Win32 layer (WinScreen, Windows) implement it for the real programs; unit tests
+// drive the procedure with a fake.
 #pragma once
 
 #include <cstddef>
@@ -109,17 +110,6 @@ class Screen {
   virtual bool DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left,
                           int top) = 0;
   virtual void EndPaint() = 0;
-};
-
-// Looped playback of a WAV file image held in memory.
-class SoundOutput {
- public:
-  virtual ~SoundOutput() = default;
-  // Starts playing the image in an endless loop in the background; a sound that cannot be
-  // played leaves the show silent. The image must stay unchanged until Stop.
-  virtual void PlayLooped(const std::uint8_t* wav, std::size_t size) = 0;
-  // Stops the playback, if any; afterwards nothing reads the image any more.
-  virtual void Stop() = 0;
 };
 
 }  // namespace lv::runtime

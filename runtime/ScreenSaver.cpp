@@ -1,8 +1,8 @@
-#include "ScreenSaver.h"
+#include "runtime/ScreenSaver.h"
 
 #include <exception>
 
-#include "Dib.h"
+#include "runtime/Dib.h"
 
 namespace lv::runtime {
 

@@ -2,8 +2,9 @@
 // against the screen layer (Screen.h).
 #pragma once
 
-#include "Payload.h"
-#include "Screen.h"
+#include "runtime/Payload.h"
+#include "runtime/Screen.h"
+#include "runtime/SoundOutput.h"
 
 namespace lv::runtime {
 

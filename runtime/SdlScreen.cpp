@@ -1,4 +1,4 @@
-#include "SdlScreen.h"
+#include "runtime/SdlScreen.h"
 
 #include <SDL.h>
 
@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Dib.h"
-#include "ScreenSaver.h"
-#include "XErrors.h"
+#include "runtime/Dib.h"
+#include "runtime/Names.h"
+#include "runtime/ScreenSaver.h"
+#include "runtime/XErrors.h"
 
 namespace lv::runtime {
 
 namespace {
 
-constexpr const char* kWindowTitle = "Corvantis Lumivane ScreenSaver";
 // How many waiting events EndRequested looks at.
 constexpr int kPeekedEvents = 64;
 

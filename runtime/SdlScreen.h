@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "Screen.h"
+#include "runtime/Screen.h"
 
 struct SDL_Window;
 

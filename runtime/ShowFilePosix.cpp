@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "ShowFileReader.h"
+#include "runtime/ShowFileReader.h"
 
 namespace lv::runtime {
 
-ShowFileReader::ShowFileReader(const NativePath& path) {
+ShowFileReader::ShowFileReader(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat status {};
   if (fd < 0) return;

@@ -1,4 +1,4 @@
-#include "ShowFileReader.h"
+#include "runtime/ShowFileReader.h"
 
 #include <utility>
 

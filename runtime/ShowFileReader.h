@@ -14,17 +14,10 @@
 
 namespace lv::runtime {
 
-// A path as the system's file calls take it.
-#ifdef _WIN32
-using NativePath = std::wstring;
-#else
-using NativePath = std::string;
-#endif
-
 class ShowFileReader {
  public:
-  ShowFileReader() = default;  // no file: every read fails
-  explicit ShowFileReader(const NativePath& path);
+  ShowFileReader() = default;                        // no file: every read fails
+  explicit ShowFileReader(const std::string& path);  // in UTF-8 on Windows
   ~ShowFileReader();
   ShowFileReader(ShowFileReader&& other) noexcept;
   ShowFileReader& operator=(ShowFileReader&& other) noexcept;

@@ -1,10 +1,11 @@
 // The show file's system part on Windows: CreateFileW sharing reading only, GetFileSizeEx,
 // SetFilePointerEx with ReadFile, CloseHandle.
-#include "Win32.h"
+#include "runtime/Win32.h"
 
 #include <algorithm>
 
-#include "ShowFileReader.h"
+#include "platform/windows/Wide.h"
+#include "runtime/ShowFileReader.h"
 
 namespace lv::runtime {
 
@@ -14,9 +15,9 @@ HANDLE AsHandle(std::intptr_t handle) {
 }
 }  // namespace
 
-ShowFileReader::ShowFileReader(const NativePath& path) {
-  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+ShowFileReader::ShowFileReader(const std::string& path) {
+  const HANDLE file = ::CreateFileW(platform::Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(file, &size)) {

@@ -1,6 +1,8 @@
-// The runtime's single-instance key: an abstract Unix socket named after the window class,
-// "\0LumivaneSS-<uid>", held for the life of the process. The kernel frees it when the
-// process ends, so a killed show leaves nothing stale behind.
+// The runtime's single-instance rule: while one show runs, another show that starts ends at
+// once. On Linux the key is an abstract Unix socket named after the window class,
+// "\0<class>-<uid>", held for the life of the process; the kernel frees it when the process
+// ends, so a killed show leaves nothing stale behind. On Windows it is the show's window,
+// found by its class.
 #pragma once
 
 namespace lv::runtime {
@@ -12,11 +14,11 @@ class SingleInstance {
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  // True when another show of this user holds the key.
+  // True when another show of this user runs.
   bool AnotherIsRunning() const { return taken_; }
 
  private:
-  int socket_ = -1;
+  int socket_ = -1;  // Linux: the key while this process holds it
   bool taken_ = false;
 };
 

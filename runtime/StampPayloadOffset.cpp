@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "PayloadOffset.h"
-#include "ShowFile.h"
+#include "runtime/PayloadOffset.h"
+#include "showfile/ShowFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "StartArgs.h"
+#include "runtime/StartArgs.h"
 
 namespace lv::runtime {
 

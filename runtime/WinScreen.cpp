@@ -1,16 +1,14 @@
-#include "WinScreen.h"
+#include "runtime/WinScreen.h"
 
 #include <optional>
 
-#include "Dib.h"
-#include "ScreenSaver.h"
+#include "runtime/Dib.h"
+#include "runtime/Names.h"
+#include "runtime/ScreenSaver.h"
 
 namespace lv::runtime {
 
 namespace {
-
-constexpr const char* kWindowClass = "LumivaneSS";
-constexpr const char* kWindowTitle = "Corvantis Lumivane ScreenSaver";
 
 COLORREF AsColorref(std::uint32_t colorref) {
   return static_cast<COLORREF>(colorref & 0x00FFFFFF);

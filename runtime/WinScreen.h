@@ -1,5 +1,5 @@
-// The screen layer on Win32: the window class "LumivaneSS", one topmost popup window covering
-// the primary screen, timer 0, posted messages through the thread's message queue, and GDI
+// The screen layer on Win32: the window class kWindowClass (Names.h), one topmost popup window
+// covering the primary screen, timer 0, posted messages through the thread's message queue, and GDI
 // painting (solid brushes, StretchDIBits at 1:1). The system's window procedure turns the
 // messages the show cares about into the screen layer's vocabulary and leaves everything else,
 // after them too, to the default window procedure.
@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <deque>
 
-#include "Screen.h"
-#include "Win32.h"
+#include "runtime/Screen.h"
+#include "runtime/Win32.h"
 
 namespace lv::runtime {
 

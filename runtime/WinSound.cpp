@@ -1,6 +1,6 @@
-#include "WinSound.h"
+#include "runtime/WinSound.h"
 
-#include "Win32.h"
+#include "runtime/Win32.h"
 // mmsystem.h after windows.h
 #include <mmsystem.h>
 

@@ -2,7 +2,7 @@
 // looped, with no default sound in place of one that cannot be played.
 #pragma once
 
-#include "Screen.h"
+#include "runtime/SoundOutput.h"
 
 namespace lv::runtime {
 

@@ -1,4 +1,4 @@
-#include "XErrors.h"
+#include "runtime/XErrors.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>

@@ -1,4 +1,4 @@
-#include "ShowHeader.h"
+#include "showfile/ShowHeader.h"
 
 namespace lv::show {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "ShowFile.h"
+#include "showfile/ShowFile.h"
 
 namespace lv::show {
 

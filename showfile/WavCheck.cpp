@@ -1,4 +1,4 @@
-#include "WavCheck.h"
+#include "showfile/WavCheck.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ShowHeader.h"
+#include "showfile/ShowHeader.h"
 
 namespace lv::show {
 

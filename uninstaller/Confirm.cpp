@@ -1,4 +1,4 @@
-#include "Confirm.h"
+#include "uninstaller/Confirm.h"
 
 namespace lv::uninstall {
 

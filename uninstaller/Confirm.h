@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <memory>
 
-#include "Removal.h"
+#include "uninstaller/Removal.h"
 
 namespace lv::uninstall {
 

@@ -1,10 +1,11 @@
-#include "Removal.h"
+#include "uninstaller/Removal.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "Paths.h"
-#include "UserDirs.h"
+#include "platform/Paths.h"
+#include "platform/System.h"
+#include "platform/linux/UserDirs.h"
 
 namespace lv::uninstall {
 

@@ -2,9 +2,9 @@
 // entries and its files beside this program. Always ends with exit code 0.
 #include <QApplication>
 
-#include "Confirm.h"
 #include "LumivaneVersion.h"
-#include "SelfPath.h"
+#include "platform/System.h"
+#include "uninstaller/Confirm.h"
 
 LUMIVANE_VERSION_RESOURCE(lv::version::kUninstallerResource);
 

@@ -1,4 +1,4 @@
-#include "About.h"
+#include "wizard/About.h"
 
 #include <QFrame>
 #include <QHideEvent>
@@ -8,10 +8,11 @@
 #include <QShowEvent>
 #include <QWindow>
 
-#include "Labels.h"
-#include "Look.h"
+#include "InstallNames.h"
 #include "LumivaneVersion.h"
-#include "WMain.h"
+#include "wizard/Labels.h"
+#include "wizard/Look.h"
+#include "wizard/WMain.h"
 
 TAboutForm* AboutForm = nullptr;
 
@@ -123,17 +124,17 @@ void TAboutForm::OKClick() {
 }
 
 void TAboutForm::LicenseClick() {
-  lv::OpenLinkFile("License.htm");
+  lv::OpenLinkFile(lv::names::kLicensePage);
 }
 
 void TAboutForm::HomePageClick() {
-  lv::OpenLinkFile("Lumivanehp.url");
+  lv::OpenLinkFile(lv::names::kHomePageLink);
 }
 
 void TAboutForm::SupportClick() {
-  lv::OpenLinkFile("Support.url");
+  lv::OpenLinkFile(lv::names::kSupportLink);
 }
 
 void TAboutForm::ReportbClick() {
-  lv::OpenLinkFile("Reportb.url");
+  lv::OpenLinkFile(lv::names::kReportBugLink);
 }

@@ -1,9 +1,9 @@
-#include "Banner.h"
+#include "wizard/Banner.h"
 
 #include <QLabel>
 #include <QPixmap>
 
-#include "Look.h"
+#include "wizard/Look.h"
 
 TBannerFrame::TBannerFrame(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("BannerF"));

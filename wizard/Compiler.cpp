@@ -1,4 +1,4 @@
-#include "Compiler.h"
+#include "wizard/Compiler.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -6,12 +6,11 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "Banner.h"
-#include "Dialogs.h"
-#include "Labels.h"
-#include "LocalPath.h"
-#include "SelfPath.h"
-#include "UserDirs.h"
+#include "platform/System.h"
+#include "wizard/Banner.h"
+#include "wizard/Dialogs.h"
+#include "wizard/Labels.h"
+#include "wizard/LocalPath.h"
 
 namespace {
 
@@ -22,8 +21,7 @@ constexpr qint64 kPumpIntervalMs = 15;
 }  // namespace
 
 TCompilerFrame::TCompilerFrame(TPageHost& host, QWidget* parent)
-    : TPageFrame(host, parent, PageId::Compiler, QStringLiteral("CompilerFrame")),
-      RuntimeFolder(lv::platform::InstallFolder()) {
+    : TPageFrame(host, parent, PageId::Compiler, QStringLiteral("CompilerFrame")) {
   BannerF = AddBanner();
   Descr =
       lv::AddLabel(this, "Descr", QStringLiteral("Your screen saver is begin built. Please wait."),
@@ -60,11 +58,11 @@ bool TCompilerFrame::Compile(bool Preview) {
   // A preview plays here and now, so it is always built for this desktop; it shows the
   // photos as the show will, fitted or not.
   const lv::ShowDocument& show = Host().Show;
-  if (Preview) lv::platform::EnsurePrivateFolder(lv::platform::PreviewFolder());
+  if (Preview) lv::platform::EnsurePreviewFolder();
   const lv::BuildFailure failure = builder_.Compile(
       show.Slides,
-      {RuntimeFolder + lv::RuntimeFileName(Preview ? lv::ShowTarget::ThisDesktop : show.Target),
-       show.SoundFile, Preview ? Host().PreviewFileName() : show.OutputFile, show.FitToScreen});
+      lv::MakeBuildRequest(Preview ? lv::ShowTarget::ThisDesktop : show.Target, show.SoundFile,
+                           Preview ? Host().PreviewFileName() : show.OutputFile, show.FitToScreen));
 
   building_ = false;
   HidePage();

@@ -5,9 +5,9 @@
 #include <QElapsedTimer>
 #include <string>
 
-#include "Page.h"
-#include "ShowBuilder.h"
-#include "ShowTarget.h"
+#include "builder/ShowBuilder.h"
+#include "builder/ShowTarget.h"
+#include "wizard/Page.h"
 
 class QLabel;
 class QProgressBar;
@@ -32,10 +32,6 @@ class TCompilerFrame : public TPageFrame, public lv::BuildProgress {
   void SetBarPosition(std::uint64_t position) override;
   void Pump() override;
   bool CancelRequested() override;
-
-  // The folder of the runtime files, one of which is copied into every show: the install
-  // folder, ending in '/'. Tests point it at a folder of stand-ins.
-  std::string RuntimeFolder;
 
   TBannerFrame* BannerF;
   QLabel* Descr;

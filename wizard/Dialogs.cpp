@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "wizard/Dialogs.h"
 
 #include <QApplication>
 #include <QColorDialog>

@@ -1,11 +1,11 @@
-#include "Finish.h"
+#include "wizard/Finish.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include "Banner.h"
-#include "Labels.h"
-#include "Shell.h"
+#include "platform/System.h"
+#include "wizard/Banner.h"
+#include "wizard/Labels.h"
 
 TFinishFrame::TFinishFrame(TPageHost& host, QWidget* parent)
     : TPageFrame(host, parent, PageId::Finish, QStringLiteral("FinishFrame")) {
@@ -33,7 +33,7 @@ void TFinishFrame::ShowPage() {
   // A Windows show cannot be this desktop's screen saver; Wine, where installed, can run it.
   const bool windows = Host().Show.Target == lv::ShowTarget::Windows;
   Install->setEnabled(!windows);
-  Test->setEnabled(!windows || lv::platform::ProgramOnPath("wine"));
+  Test->setEnabled(!windows || lv::platform::CanOpenWindowsPrograms());
 }
 
 void TFinishFrame::NextClick() {

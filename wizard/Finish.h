@@ -3,7 +3,7 @@
 // under Wine where Wine is installed.
 #pragma once
 
-#include "Page.h"
+#include "wizard/Page.h"
 
 class QLabel;
 class QPushButton;

@@ -1,10 +1,9 @@
-#include "Labels.h"
+#include "wizard/Labels.h"
 
 #include <QMouseEvent>
 
-#include "Look.h"
-#include "SelfPath.h"
-#include "Shell.h"
+#include "platform/System.h"
+#include "wizard/Look.h"
 
 namespace lv {
 namespace {

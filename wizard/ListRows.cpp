@@ -1,4 +1,4 @@
-#include "ListRows.h"
+#include "wizard/ListRows.h"
 
 #include <QFile>
 #include <QItemSelectionModel>

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <functional>
 
-#include "SlideList.h"
+#include "wizard/core/SlideList.h"
 
 class QItemSelection;
 class QTreeWidget;

@@ -1,10 +1,10 @@
-#include "Look.h"
+#include "wizard/Look.h"
 
 #include <QFile>
 #include <QFontDatabase>
 #include <QString>
 
-#include "SelfPath.h"
+#include "platform/System.h"
 
 namespace lv {
 namespace {

@@ -1,4 +1,4 @@
-#include "MouseFrame.h"
+#include "wizard/MouseFrame.h"
 
 #include <QMouseEvent>
 

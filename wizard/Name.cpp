@@ -1,4 +1,4 @@
-#include "Name.h"
+#include "wizard/Name.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -6,11 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Banner.h"
-#include "Dialogs.h"
-#include "Labels.h"
-#include "LocalPath.h"
-#include "ShowPath.h"
+#include "builder/ShowPath.h"
+#include "wizard/Banner.h"
+#include "wizard/Dialogs.h"
+#include "wizard/Labels.h"
+#include "wizard/LocalPath.h"
 
 TNameFrame::TNameFrame(TPageHost& host, QWidget* parent)
     : TPageFrame(host, parent, PageId::Name, QStringLiteral("NameFrame")) {

@@ -2,7 +2,7 @@
 // larger than the screen and which desktop it plays on. Next starts the build.
 #pragma once
 
-#include "Page.h"
+#include "wizard/Page.h"
 
 class QCheckBox;
 class QComboBox;

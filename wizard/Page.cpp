@@ -1,8 +1,8 @@
-#include "Page.h"
+#include "wizard/Page.h"
 
-#include "Banner.h"
-#include "Look.h"
-#include "PageTable.h"
+#include "wizard/Banner.h"
+#include "wizard/Look.h"
+#include "wizard/PageTable.h"
 
 TPageFrame::TPageFrame(TPageHost& host, QWidget* parent, PageId id, const QString& name)
     : QFrame(parent), host_(host), id_(id) {

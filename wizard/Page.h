@@ -8,7 +8,7 @@
 #include <QFrame>
 #include <string>
 
-#include "ShowDocument.h"
+#include "wizard/core/ShowDocument.h"
 
 class QPushButton;
 class TBannerFrame;

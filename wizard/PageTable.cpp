@@ -1,4 +1,4 @@
-#include "PageTable.h"
+#include "wizard/PageTable.h"
 
 namespace lv {
 namespace {

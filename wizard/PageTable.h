@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "Page.h"
+#include "wizard/Page.h"
 
 namespace lv {
 

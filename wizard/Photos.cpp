@@ -1,4 +1,4 @@
-#include "Photos.h"
+#include "wizard/Photos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,15 +10,15 @@
 #include <QTreeWidget>
 #include <vector>
 
-#include "Banner.h"
-#include "Dialogs.h"
-#include "Labels.h"
-#include "ListRows.h"
-#include "LocalPath.h"
-#include "Look.h"
-#include "MouseFrame.h"
-#include "PreviewLoader.h"
-#include "SpinEdit.h"
+#include "wizard/Banner.h"
+#include "wizard/Dialogs.h"
+#include "wizard/Labels.h"
+#include "wizard/ListRows.h"
+#include "wizard/LocalPath.h"
+#include "wizard/Look.h"
+#include "wizard/MouseFrame.h"
+#include "wizard/PreviewLoader.h"
+#include "wizard/SpinEdit.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "Page.h"
-#include "SlideList.h"
+#include "wizard/Page.h"
+#include "wizard/core/SlideList.h"
 
 class QAction;
 class QLabel;

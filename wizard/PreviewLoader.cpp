@@ -1,11 +1,11 @@
-#include "PreviewLoader.h"
+#include "wizard/PreviewLoader.h"
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "PreviewJpeg.h"
-#include "Prop.h"
+#include "wizard/core/PreviewJpeg.h"
+#include "wizard/core/Prop.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "Sound.h"
+#include "wizard/Sound.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Banner.h"
-#include "Dialogs.h"
-#include "Labels.h"
-#include "LocalPath.h"
+#include "wizard/Banner.h"
+#include "wizard/Dialogs.h"
+#include "wizard/Labels.h"
+#include "wizard/LocalPath.h"
 
 TSoundFrame::TSoundFrame(TPageHost& host, QWidget* parent)
     : TPageFrame(host, parent, PageId::Sound, QStringLiteral("SoundFrame")) {

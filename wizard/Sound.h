@@ -1,7 +1,7 @@
 // The Sound page (step 2 of 3): the optional WAV file played behind the show.
 #pragma once
 
-#include "Page.h"
+#include "wizard/Page.h"
 
 class QLabel;
 class QLineEdit;

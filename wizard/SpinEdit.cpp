@@ -1,4 +1,4 @@
-#include "SpinEdit.h"
+#include "wizard/SpinEdit.h"
 
 #include <QLineEdit>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "WMain.h"
+#include "wizard/WMain.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -7,18 +7,17 @@
 #include <QScreen>
 #include <cstdio>
 
-#include "Banner.h"
-#include "Compiler.h"
-#include "Finish.h"
-#include "Labels.h"
-#include "Look.h"
-#include "Name.h"
-#include "PageTable.h"
-#include "Photos.h"
-#include "Shell.h"
-#include "Sound.h"
-#include "UserDirs.h"
-#include "Welcome.h"
+#include "platform/System.h"
+#include "wizard/Banner.h"
+#include "wizard/Compiler.h"
+#include "wizard/Finish.h"
+#include "wizard/Labels.h"
+#include "wizard/Look.h"
+#include "wizard/Name.h"
+#include "wizard/PageTable.h"
+#include "wizard/Photos.h"
+#include "wizard/Sound.h"
+#include "wizard/Welcome.h"
 
 TWizardForm* WizardForm = nullptr;
 

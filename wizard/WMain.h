@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "Page.h"
+#include "wizard/Page.h"
 
 class QFrame;
 class TWelcomeFrame;

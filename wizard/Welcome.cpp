@@ -1,12 +1,13 @@
-#include "Welcome.h"
+#include "wizard/Welcome.h"
 
 #include <QPixmap>
 #include <QPushButton>
 
-#include "About.h"
-#include "Labels.h"
-#include "Look.h"
+#include "InstallNames.h"
 #include "LumivaneVersion.h"
+#include "wizard/About.h"
+#include "wizard/Labels.h"
+#include "wizard/Look.h"
 
 TWelcomeFrame::TWelcomeFrame(TPageHost& host, QWidget* parent)
     : TPageFrame(host, parent, PageId::Welcome, QStringLiteral("WelcomeFrame")) {
@@ -48,5 +49,5 @@ void TWelcomeFrame::AboutClick() {
 }
 
 void TWelcomeFrame::TellfClick() {
-  lv::OpenLinkFile("Tellf.url");
+  lv::OpenLinkFile(lv::names::kTellFriendLink);
 }

@@ -2,7 +2,7 @@
 // about box; "Tell a friend" opens its link file.
 #pragma once
 
-#include "Page.h"
+#include "wizard/Page.h"
 
 class QLabel;
 class TLinkLabel;

@@ -1,10 +1,10 @@
 // lvWizard: walks the user from photos to a built, previewed, tested and installed show.
 #include <QApplication>
 
-#include "About.h"
-#include "BuildSignals.h"
 #include "LumivaneVersion.h"
-#include "WMain.h"
+#include "builder/BuildSignals.h"
+#include "wizard/About.h"
+#include "wizard/WMain.h"
 
 LUMIVANE_VERSION_RESOURCE(lv::version::kWizardResource);
 

@@ -7,14 +7,14 @@
 #include <fstream>
 #include <thread>
 
-#include "About.h"
-#include "Dialogs.h"
-#include "Fixtures.h"
-#include "Photos.h"
-#include "Process.h"
-#include "SelfPath.h"
-#include "WMain.h"
-#include "XScreen.h"
+#include "platform/System.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/Process.h"
+#include "tests/support/XScreen.h"
+#include "wizard/About.h"
+#include "wizard/Dialogs.h"
+#include "wizard/Photos.h"
+#include "wizard/WMain.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <tuple>
 #include <vector>
 
-#include "Fixtures.h"
-#include "Process.h"
-#include "XScreen.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/Process.h"
+#include "tests/support/XScreen.h"
 
 namespace lv::testing {
 

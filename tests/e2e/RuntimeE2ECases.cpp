@@ -10,8 +10,8 @@
 #include <thread>
 #include <tuple>
 
-#include "RuntimeE2E.h"
-#include "ShowHeader.h"
+#include "showfile/ShowHeader.h"
+#include "tests/e2e/RuntimeE2E.h"
 
 namespace lv::testing {
 

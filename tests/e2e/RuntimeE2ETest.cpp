@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "RuntimeE2E.h"
+#include "tests/e2e/RuntimeE2E.h"
 
 namespace lv::testing {
 namespace {

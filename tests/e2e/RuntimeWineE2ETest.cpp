@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "RuntimeE2E.h"
+#include "tests/e2e/RuntimeE2E.h"
 
 namespace lv::testing {
 namespace {

@@ -11,16 +11,16 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "About.h"
-#include "Compiler.h"
-#include "Dialogs.h"
-#include "Finish.h"
-#include "Name.h"
-#include "Photos.h"
-#include "SelfPath.h"
-#include "Sound.h"
-#include "WMain.h"
-#include "Welcome.h"
+#include "platform/System.h"
+#include "wizard/About.h"
+#include "wizard/Compiler.h"
+#include "wizard/Dialogs.h"
+#include "wizard/Finish.h"
+#include "wizard/Name.h"
+#include "wizard/Photos.h"
+#include "wizard/Sound.h"
+#include "wizard/WMain.h"
+#include "wizard/Welcome.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Runs the shell's "install" verb on one file, as the Finish page's Install button does.
 // Usage: shell-install FILE
-#include "Shell.h"
+#include "platform/System.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

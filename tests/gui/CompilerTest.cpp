@@ -11,21 +11,21 @@
 #include <filesystem>
 #include <memory>
 
-#include "Banner.h"
-#include "Compiler.h"
-#include "Dialogs.h"
-#include "Finish.h"
-#include "Fixtures.h"
-#include "Name.h"
-#include "Photos.h"
-#include "Process.h"
-#include "Shell.h"
-#include "SlideList.h"
-#include "Sound.h"
-#include "UserDirs.h"
-#include "WMain.h"
-#include "Welcome.h"
-#include "WizardChecks.h"
+#include "platform/System.h"
+#include "platform/linux/UserDirs.h"
+#include "tests/gui/WizardChecks.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/Process.h"
+#include "wizard/Banner.h"
+#include "wizard/Compiler.h"
+#include "wizard/Dialogs.h"
+#include "wizard/Finish.h"
+#include "wizard/Name.h"
+#include "wizard/Photos.h"
+#include "wizard/Sound.h"
+#include "wizard/WMain.h"
+#include "wizard/Welcome.h"
+#include "wizard/core/SlideList.h"
 
 namespace fs = std::filesystem;
 using lv::fixtures::Bytes;
@@ -73,7 +73,7 @@ class CompilerTest : public QObject {
                                          const std::string&) { opened.push_back(path); });
 
     wizard = new TWizardForm;
-    wizard->CompilerFrame->RuntimeFolder = dir->path().string() + "/";
+    lv::platform::UseInstallFolder(dir->path().string() + "/");
     wizard->SoundFrame->WavFile->setText(QString::fromStdString(sound));
     wizard->NameFrame->FileName->setText(QString::fromStdString(output));
     wizard->show();
@@ -198,7 +198,7 @@ class CompilerTest : public QObject {
       named = Path("gone.jpg");
       lv::SlideList.push_back({named});
     } else if (failing == "runtime") {
-      wizard->CompilerFrame->RuntimeFolder = Path("none") + "/";
+      lv::platform::UseInstallFolder(Path("none") + "/");
       named = Path("none/Lumivane.scr");
     } else if (failing == "sound") {
       named = sound;

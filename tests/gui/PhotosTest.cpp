@@ -16,17 +16,17 @@
 #include <deque>
 #include <utility>
 
-#include "Dialogs.h"
-#include "Fixtures.h"
-#include "ListRows.h"
-#include "MouseFrame.h"
-#include "Photos.h"
-#include "PreviewJpeg.h"
-#include "PreviewLoader.h"
-#include "SlideList.h"
-#include "SpinEdit.h"
-#include "WMain.h"
-#include "Welcome.h"
+#include "tests/support/Fixtures.h"
+#include "wizard/Dialogs.h"
+#include "wizard/ListRows.h"
+#include "wizard/MouseFrame.h"
+#include "wizard/Photos.h"
+#include "wizard/PreviewLoader.h"
+#include "wizard/SpinEdit.h"
+#include "wizard/WMain.h"
+#include "wizard/Welcome.h"
+#include "wizard/core/PreviewJpeg.h"
+#include "wizard/core/SlideList.h"
 
 using lv::fixtures::MakeJpeg;
 using lv::fixtures::WriteFile;

@@ -7,18 +7,18 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "Banner.h"
-#include "Compiler.h"
-#include "Finish.h"
-#include "Fixtures.h"
-#include "Name.h"
-#include "Photos.h"
-#include "SlideList.h"
-#include "Sound.h"
-#include "UserDirs.h"
-#include "WMain.h"
-#include "Welcome.h"
-#include "WizardChecks.h"
+#include "platform/linux/UserDirs.h"
+#include "tests/gui/WizardChecks.h"
+#include "tests/support/Fixtures.h"
+#include "wizard/Banner.h"
+#include "wizard/Compiler.h"
+#include "wizard/Finish.h"
+#include "wizard/Name.h"
+#include "wizard/Photos.h"
+#include "wizard/Sound.h"
+#include "wizard/WMain.h"
+#include "wizard/Welcome.h"
+#include "wizard/core/SlideList.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "Confirm.h"
+#include "uninstaller/Confirm.h"
 
 using lv::uninstall::Answer;
 

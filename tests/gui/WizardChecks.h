@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "Page.h"
-#include "WMain.h"
+#include "wizard/Page.h"
+#include "wizard/WMain.h"
 
 namespace lv::test {
 

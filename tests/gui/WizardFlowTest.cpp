@@ -10,21 +10,20 @@
 #include <filesystem>
 #include <vector>
 
-#include "About.h"
-#include "Compiler.h"
-#include "Dialogs.h"
-#include "Finish.h"
-#include "Fixtures.h"
-#include "Labels.h"
-#include "Name.h"
-#include "Photos.h"
-#include "SelfPath.h"
-#include "Shell.h"
-#include "SlideList.h"
-#include "Sound.h"
-#include "WMain.h"
-#include "Welcome.h"
-#include "WizardChecks.h"
+#include "platform/System.h"
+#include "tests/gui/WizardChecks.h"
+#include "tests/support/Fixtures.h"
+#include "wizard/About.h"
+#include "wizard/Compiler.h"
+#include "wizard/Dialogs.h"
+#include "wizard/Finish.h"
+#include "wizard/Labels.h"
+#include "wizard/Name.h"
+#include "wizard/Photos.h"
+#include "wizard/Sound.h"
+#include "wizard/WMain.h"
+#include "wizard/Welcome.h"
+#include "wizard/core/SlideList.h"
 
 namespace {
 
@@ -325,8 +324,7 @@ class WizardFlowTest : public QObject {
     ExpectPage(wizard->FinishFrame, {"Edit", "New", "Finish", true, true, false});
 
     // The show is the runtime file followed by a payload with the photo and the sound.
-    const auto runtime =
-        lv::fixtures::ReadFile(wizard->CompilerFrame->RuntimeFolder + "Lumivane.scr");
+    const auto runtime = lv::fixtures::ReadFile(lv::platform::InstallFolder() + "Lumivane.scr");
     const auto built = lv::fixtures::ReadFile(show.toStdString());
     QVERIFY(!runtime.empty());
     QVERIFY(built.size() > runtime.size() + std::filesystem::file_size(photo.toStdString()) +

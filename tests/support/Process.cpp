@@ -1,4 +1,4 @@
-#include "Process.h"
+#include "tests/support/Process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 
 #include <thread>
 
-#include "Fixtures.h"
+#include "tests/support/Fixtures.h"
 
 extern char** environ;
 

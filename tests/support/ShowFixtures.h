@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Fixtures.h"
-#include "ShowHeader.h"
+#include "showfile/ShowHeader.h"
+#include "tests/support/Fixtures.h"
 
 namespace lv::testing {
 

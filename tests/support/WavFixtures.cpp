@@ -1,6 +1,6 @@
-#include "WavFixtures.h"
+#include "tests/support/WavFixtures.h"
 
-#include "ShowFile.h"
+#include "showfile/ShowFile.h"
 
 namespace lv::fixtures {
 

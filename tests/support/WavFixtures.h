@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Fixtures.h"
+#include "tests/support/Fixtures.h"
 
 namespace lv::fixtures {
 

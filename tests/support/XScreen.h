@@ -2,7 +2,7 @@
 // Xlib's macros stay inside XScreen.cpp.
 #pragma once
 
-#include "Fixtures.h"
+#include "tests/support/Fixtures.h"
 
 namespace lv::testing {
 

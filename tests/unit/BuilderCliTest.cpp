@@ -11,9 +11,9 @@
 #include <cstring>
 #include <functional>
 
-#include "BuilderSupport.h"
 #include "LumivaneVersion.h"
-#include "Process.h"
+#include "tests/support/Process.h"
+#include "tests/unit/BuilderSupport.h"
 
 namespace lv::testing {
 namespace {

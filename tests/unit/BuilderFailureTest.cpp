@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "BuilderSupport.h"
+#include "tests/unit/BuilderSupport.h"
 
 namespace lv::testing {
 namespace {

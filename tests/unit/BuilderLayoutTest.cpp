@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "BuilderSupport.h"
+#include "tests/unit/BuilderSupport.h"
 
 namespace lv::testing {
 namespace {

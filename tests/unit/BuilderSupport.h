@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "Fixtures.h"
-#include "ShowBuilder.h"
-#include "WavFixtures.h"
+#include "builder/ShowBuilder.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/WavFixtures.h"
 
 namespace lv::testing {
 

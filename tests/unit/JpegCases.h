@@ -1,7 +1,7 @@
 // The kinds of JPEG file that cropping and skipping must get right.
 #pragma once
 
-#include "Fixtures.h"
+#include "tests/support/Fixtures.h"
 
 namespace lv::testing {
 

@@ -2,7 +2,7 @@
 // which quarter each corner of the upright picture shows.
 #pragma once
 
-#include "Fixtures.h"
+#include "tests/support/Fixtures.h"
 
 namespace lv::testing {
 

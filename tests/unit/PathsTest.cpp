@@ -4,9 +4,10 @@
 
 #include <cstdlib>
 
-#include "Fixtures.h"
-#include "Paths.h"
-#include "UserDirs.h"
+#include "platform/Paths.h"
+#include "platform/System.h"
+#include "platform/linux/UserDirs.h"
+#include "tests/support/Fixtures.h"
 
 namespace lv::platform {
 namespace {

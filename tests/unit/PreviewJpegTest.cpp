@@ -1,4 +1,4 @@
-#include "PreviewJpeg.h"
+#include "wizard/core/PreviewJpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include <atomic>
 
-#include "Fixtures.h"
-#include "JpegCases.h"
-#include "OrientationCases.h"
+#include "tests/support/Fixtures.h"
+#include "tests/unit/JpegCases.h"
+#include "tests/unit/OrientationCases.h"
 
 namespace lv {
 namespace {

@@ -1,4 +1,4 @@
-#include "Prop.h"
+#include "wizard/core/Prop.h"
 
 #include <gtest/gtest.h>
 

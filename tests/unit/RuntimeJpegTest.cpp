@@ -5,12 +5,12 @@
 
 #include <set>
 
-#include "AreaShrink.h"
-#include "Jpeg.h"
-#include "JpegCases.h"
-#include "Orientation.h"
-#include "OrientationCases.h"
-#include "RuntimeSupport.h"
+#include "jpeg/Orientation.h"
+#include "runtime/AreaShrink.h"
+#include "runtime/Jpeg.h"
+#include "tests/unit/JpegCases.h"
+#include "tests/unit/OrientationCases.h"
+#include "tests/unit/RuntimeSupport.h"
 
 namespace lv::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "RuntimeSupport.h"
-#include "WavFixtures.h"
+#include "tests/support/WavFixtures.h"
+#include "tests/unit/RuntimeSupport.h"
 
 namespace lv::testing {
 namespace {

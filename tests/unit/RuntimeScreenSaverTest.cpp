@@ -2,7 +2,7 @@
 // centred on the entry's colour, the pointer tolerance and the close.
 #include <gtest/gtest.h>
 
-#include "RuntimeSupport.h"
+#include "tests/unit/RuntimeSupport.h"
 
 namespace lv::testing {
 namespace {

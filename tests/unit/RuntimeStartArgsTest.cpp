@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "StartArgs.h"
+#include "runtime/StartArgs.h"
 
 namespace lv::testing {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Dib.h"
-#include "Fixtures.h"
-#include "ScreenSaver.h"
-#include "ShowFixtures.h"
+#include "runtime/Dib.h"
+#include "runtime/ScreenSaver.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/ShowFixtures.h"
 
 namespace lv::testing {
 

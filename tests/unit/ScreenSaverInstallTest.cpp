@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "Fixtures.h"
-#include "ScreenSaverInstall.h"
+#include "platform/linux/ScreenSaverInstall.h"
+#include "tests/support/Fixtures.h"
 
 namespace lv::platform {
 namespace {

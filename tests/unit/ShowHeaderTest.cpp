@@ -2,7 +2,7 @@
 // them, a round trip for headers small and largest, and a header cut short at any byte.
 #include <gtest/gtest.h>
 
-#include "ShowHeader.h"
+#include "showfile/ShowHeader.h"
 
 namespace lv::show {
 namespace {

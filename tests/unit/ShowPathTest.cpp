@@ -1,12 +1,12 @@
 // The Name page's rules for the show file's path: what the save dialog's choice becomes, and
 // which typed paths enable Next.
-#include "ShowPath.h"
+#include "builder/ShowPath.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "Fixtures.h"
+#include "tests/support/Fixtures.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "SlideArgs.h"
+#include "builder/SlideArgs.h"
 
 namespace lv {
 namespace {

@@ -1,4 +1,4 @@
-#include "SlideList.h"
+#include "wizard/core/SlideList.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,10 @@
 #include <set>
 #include <string>
 
-#include "Fixtures.h"
-#include "Removal.h"
-#include "UserDirs.h"
+#include "platform/System.h"
+#include "platform/linux/UserDirs.h"
+#include "tests/support/Fixtures.h"
+#include "uninstaller/Removal.h"
 
 namespace lv::uninstall {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "Fixtures.h"
-#include "Shell.h"
+#include "platform/linux/Shell.h"
+#include "tests/support/Fixtures.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <map>
 
-#include "WavCheck.h"
-#include "WavFixtures.h"
+#include "showfile/WavCheck.h"
+#include "tests/support/WavFixtures.h"
 
 namespace lv::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "PreviewJpeg.h"
+#include "wizard/core/PreviewJpeg.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "JpegSession.h"
+#include "jpeg/JpegSession.h"
 
 namespace lv {
 

@@ -1,4 +1,4 @@
-#include "Prop.h"
+#include "wizard/core/Prop.h"
 
 namespace lv {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ShowTarget.h"
-#include "SlideList.h"
+#include "builder/ShowTarget.h"
+#include "wizard/core/SlideList.h"
 
 namespace lv {
 

@@ -1,9 +1,9 @@
-#include "SlideList.h"
+#include "wizard/core/SlideList.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 namespace lv {
 

@@ -10,24 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "builder/Slide.h"
+
 namespace lv {
-
-using ColorRef = std::uint32_t;  // 0x00BBGGRR
-
-inline constexpr std::uint16_t kDefaultTime = 60;
-inline constexpr ColorRef kDefaultColor = 0x00E74538;  // red 56, green 69, blue 231
-inline constexpr std::size_t kMaxSlides = 65536;
-inline constexpr int kMinTime = 1;
-inline constexpr int kMaxTime = 65535;
-
-// One slide.
-struct TPOrderRec {
-  std::string ImageFile;  // full path of the JPEG file
-  std::uint16_t Time = kDefaultTime;
-  ColorRef Color = kDefaultColor;
-  friend bool operator==(const TPOrderRec&, const TPOrderRec&) = default;
-};
-using TPOrder = std::vector<TPOrderRec>;
 
 // The wizard's one slide list.
 extern TPOrder SlideList;

@@ -1,0 +1,246 @@
+#include "builder/BuildFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <random>
+#include <string_view>
+
+#include "platform/Paths.h"
+
+namespace lv {
+namespace {
+
+// The bytes a copy the kernel refuses goes through at a time.
+constexpr std::size_t kBufferSize = 256 * 1024;
+
+constexpr std::size_t kSuffixSize = 8;
+
+// Random letters and digits, so two builds into one folder never share a name.
+std::string RandomSuffix() {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 generator{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+  std::string suffix(kSuffixSize, ' ');
+  for (char& c : suffix) c = kChars[pick(generator)];
+  return suffix;
+}
+
+// The temporary file's hidden name for the show named name in folder, but for its random
+// suffix: ".NAME.lvbuild-". Where the whole would pass the folder's longest name, NAME is cut
+// short, at the start of a UTF-8 character so that the name stays text; the random suffix
+// alone keeps two builds apart.
+std::string TemporaryStem(const std::string& folder, std::string name) {
+  constexpr std::string_view kTag = ".lvbuild-";
+  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  const std::size_t longest = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+  const std::size_t fixed = 1 + kTag.size() + kSuffixSize;
+  if (name.size() + fixed > longest) {
+    std::size_t keep = longest > fixed ? longest - fixed : 0;
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    name.resize(keep);
+  }
+  return "." + name + std::string(kTag);
+}
+
+// Why a file of this kind cannot be read as a whole file; empty for a regular file.
+std::string KindReason(const struct stat& st, const std::string& what) {
+  if (S_ISREG(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return "the " + what + " is a folder, not a file";
+  return "the " + what + " is not a regular file";
+}
+
+ssize_t CopyFileRange(int in, int out, std::size_t size) {
+  return ::copy_file_range(in, nullptr, out, nullptr, size, 0);
+}
+
+KernelCopy kernelCopy = CopyFileRange;
+DiskSync diskSync = ::fsync;
+
+}  // namespace
+
+BuildError SystemError(const std::string& file) {
+  return BuildError{file, std::strerror(errno)};
+}
+
+BuildFailure RegularFileLength(const std::string& path, const std::string& what,
+                               std::uint64_t& length) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+    return BuildError{path, "the " + what + " is missing"};
+  }
+  if (std::string reason = KindReason(st, what); !reason.empty()) return BuildError{path, reason};
+  length = static_cast<std::uint64_t>(st.st_size);
+  return std::nullopt;
+}
+
+BuildFailure CheckOutputPath(const std::string& destination,
+                             const std::vector<BuildInput>& inputs) {
+  struct stat out {};
+  if (::stat(destination.c_str(), &out) != 0) return std::nullopt;  // a new file
+  if (std::string reason = KindReason(out, "output"); !reason.empty()) {
+    return BuildError{destination, reason};
+  }
+  for (const BuildInput& input : inputs) {
+    struct stat in {};
+    if (::stat(input.Path.c_str(), &in) == 0 && in.st_dev == out.st_dev &&
+        in.st_ino == out.st_ino) {
+      return BuildError{destination, "the output is the same file as the " + input.What + " " +
+                                         input.Path + "; it would be destroyed"};
+    }
+  }
+  return std::nullopt;
+}
+
+SourceFile::~SourceFile() {
+  Close();
+}
+
+BuildFailure SourceFile::Open(const std::string& path) {
+  Close();
+  path_ = path;
+  // Without O_NONBLOCK a FIFO put at the path would hold the open until a writer came.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd_ < 0) return SystemError(path);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return SystemError(path);
+  if (!S_ISREG(st.st_mode)) {
+    Close();
+    return BuildError{path, "the file is no longer a regular file"};
+  }
+  return std::nullopt;
+}
+
+BuildFailure SourceFile::Read(std::uint8_t* buffer, std::size_t size, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd_, buffer + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return SystemError(path_);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return std::nullopt;
+}
+
+void SourceFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void SetKernelCopy(KernelCopy copy) {
+  kernelCopy = copy != nullptr ? copy : CopyFileRange;
+}
+
+void SetDiskSync(DiskSync sync) {
+  diskSync = sync != nullptr ? sync : ::fsync;
+}
+
+OutputFile::~OutputFile() {
+  Discard();
+}
+
+BuildFailure OutputFile::Create(const std::string& destination) {
+  Discard();
+  destination_ = destination;
+  const std::string folder = platform::FolderPart(destination);
+  const std::string stem = folder + TemporaryStem(folder, platform::NamePart(destination));
+  // Mode 0777 less the umask: a show file is a program and gets the run bit.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = stem + RandomSuffix();
+    fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0777);
+    if (fd_ >= 0) {
+      temporary_ = candidate;
+      return std::nullopt;
+    }
+    if (errno != EEXIST) break;
+  }
+  return SystemError(destination);
+}
+
+BuildFailure OutputFile::Write(const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;  // a regular file never takes nothing without a reason
+    if (n <= 0) return SystemError(destination_);
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return std::nullopt;
+}
+
+BuildFailure OutputFile::CopyFrom(SourceFile& source, std::size_t size, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    const ssize_t n = kernelCopy(source.Descriptor(), fd_, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    // Refused (another file system, a kernel or file system without it), failed, or stopped
+    // short: the buffered copy below carries on from where the kernel left both positions,
+    // and reports a real failure against the file it concerns.
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  while (got < size) {
+    if (buffer_.empty()) buffer_.resize(kBufferSize);
+    std::size_t read = 0;
+    if (auto error = source.Read(buffer_.data(), std::min(buffer_.size(), size - got), read)) {
+      return error;
+    }
+    if (auto error = Write(buffer_.data(), read)) return error;
+    got += read;
+    if (read == 0) break;  // the source's end
+  }
+  return std::nullopt;
+}
+
+BuildFailure OutputFile::Sync() {
+  // The bytes reach the disk before the name does, so a power cut right after the rename
+  // cannot leave an empty or partial show under the destination's name.
+  const int fd = fd_;
+  fd_ = -1;
+  const bool synced = diskSync(fd) == 0;
+  if (!synced || ::close(fd) != 0) {
+    BuildError error = SystemError(destination_);
+    if (!synced) ::close(fd);  // closed above unless the sync failed
+    Discard();
+    return error;
+  }
+  return std::nullopt;
+}
+
+BuildFailure OutputFile::Commit() {
+  if (fd_ >= 0) {
+    if (auto error = Sync()) return error;
+  }
+  if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
+    BuildError error = SystemError(destination_);
+    Discard();
+    return error;
+  }
+  temporary_.clear();
+  // Then the folder's entry: the new name survives a power cut too. The show is already in
+  // place here, so a folder that cannot be synced is not a failed build.
+  const std::string folder = platform::FolderPart(destination_);
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return std::nullopt;
+}
+
+void OutputFile::Discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+}  // namespace lv

@@ -1,0 +1,36 @@
+// The desktop shell's verbs on Linux (ShellExecute of System.h), and the helpers they are
+// made of.
+//
+// "open":    an executable file (a show, say) is started directly as a new detached process
+//            from an argument vector, never through a shell; a Windows program (a file that
+//            starts with "MZ", such as a show built for Windows) is started as "wine PATH"; a .url
+//            link file has its URL= line handed to xdg-open when its scheme is http, https or
+//            mailto, or when it is a file:// URL of a file in the link file's own folder (the
+//            product's help pages); any other file is handed to xdg-open.
+// "install": makes a show file the user's screen saver where the desktop has a screen-saver
+//            daemon that runs external programs; a settings file it could not change is
+//            named on stderr.
+// Results are not reported: like a shell call, the caller does not look at them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lv::platform {
+
+// The target of a .url link file's "URL=" line, when its scheme is http, https or mailto, or
+// when it is a file:// URL naming a file inside linkFolder, the folder the link file sits in
+// (after symbolic links are resolved; never with an empty linkFolder). Nothing for any other
+// target or a file without such a line.
+std::optional<std::string> UrlFileTarget(const std::string& fileContent,
+                                         const std::string& linkFolder = {});
+
+// True when name is an executable file in one of the folders of $PATH.
+bool ProgramOnPath(const std::string& name);
+
+// Starts argv[0] with argv as a detached process (its own session, not our child), in
+// workdir when not empty. Returns false when the process could not be created.
+bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workdir = {});
+
+}  // namespace lv::platform

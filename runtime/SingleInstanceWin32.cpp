@@ -1,0 +1,13 @@
+// The single-instance rule on Windows: a show runs already when a window of the show's class
+// exists.
+#include "runtime/Names.h"
+#include "runtime/SingleInstance.h"
+#include "runtime/Win32.h"
+
+namespace lv::runtime {
+
+SingleInstance::SingleInstance() : taken_(::FindWindowA(kWindowClass, nullptr) != nullptr) {}
+
+SingleInstance::~SingleInstance() = default;
+
+}  // namespace lv::runtime
