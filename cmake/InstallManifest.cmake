@@ -1,3 +1,8 @@
+# Run as a script (cmake -P) too: with the project's policies.
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_policy(VERSION 3.25)
+endif()
+
 # The files of the install folder, listed once. The build's install folder holds exactly
 # these, scripts/install installs them (cmake/FillInstallFolder.cmake), and the uninstaller's
 # name table is generated from them. In the order Uninstall deletes them: the product's nine
@@ -26,13 +31,16 @@ set(LUMIVANE_MANIFEST
 )
 
 # What install puts outside the install folder, listed here once too. The menu entries in the
-# product's menu folder, in the order Uninstall deletes them: each is named after the entry's
-# own Name, which scripts/install writes. The manual pages, each with its source, in the user's
-# man1 folder.
+# product's menu folder, in the order Uninstall deletes them, each "NAME.desktop=WHAT:FILE:ICON"
+# with NAME the entry's own Name. WHAT is what it opens: "program" (FILE, a program of the
+# install folder, its comment the description and version its file carries) or "page:COMMENT"
+# (FILE, a page of the install folder, in the desktop's browser). ICON is a picture of the
+# install folder or a name from the desktop's icon theme. The manual pages, each with its
+# source, in the user's man1 folder.
 set(LUMIVANE_MENU_ENTRIES
-  "Lumivane Wizard.desktop"
-  "License.desktop"
-  "Uninstall.desktop"
+  "Lumivane Wizard.desktop=program:lvWizard:lv.gif"
+  "License.desktop=page:License.htm:text-html:Lumivane license agreement"
+  "Uninstall.desktop=program:Uninstall:lv.gif"
 )
 set(LUMIVANE_MANUAL_PAGES
   "lvbuild.1=lvbuild/lvbuild.1"
@@ -51,6 +59,12 @@ function(lumivane_manifest out)
       list(APPEND names "${CMAKE_MATCH_1}")
     endif()
   endforeach()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# lumivane_menu_entries(<names-var>): the file names of the menu entries, in order.
+function(lumivane_menu_entries out)
+  list(TRANSFORM LUMIVANE_MENU_ENTRIES REPLACE "=.*$" "" OUTPUT_VARIABLE names)
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
@@ -84,3 +98,14 @@ function(lumivane_manifest_constants out)
   endforeach()
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
+
+# cmake -DPRINT=menu -P cmake/InstallManifest.cmake prints the menu entries for scripts/install,
+# one a line: Name, what it opens (program or page), its file, its icon and, for a page, its
+# comment, separated by tabs.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE AND PRINT STREQUAL "menu")
+  foreach(entry IN LISTS LUMIVANE_MENU_ENTRIES)
+    string(REGEX MATCH "^(.*)\\.desktop=([^:]+):([^:]+):([^:]+):?(.*)$" _ "${entry}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E echo
+                    "${CMAKE_MATCH_1}\t${CMAKE_MATCH_2}\t${CMAKE_MATCH_3}\t${CMAKE_MATCH_4}\t${CMAKE_MATCH_5}")
+  endforeach()
+endif()

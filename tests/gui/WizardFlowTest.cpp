@@ -62,7 +62,7 @@ class WizardFlowTest : public QObject {
     const TWelcomeFrame& w = *wizard->WelcomeFrame;
     QVERIFY(w.isVisible());
     QCOMPARE(w.Lumivane->text(), QStringLiteral("Lumivane Wizard"));
-    QCOMPARE(w.Version->text(), QStringLiteral("v1.10 (Mar 24 2001)"));
+    QCOMPARE(w.Version->text(), QStringLiteral(LUMIVANE_VERSION_CAPTION));
     QCOMPARE(w.Label1->text() + " " + w.About->text() + " " + w.Label2->text(),
              QStringLiteral("This wizard will guide through the the process of creating a "
                             "Lumivane screen saver for Windows."));
@@ -122,7 +122,7 @@ class WizardFlowTest : public QObject {
         (about->frameGeometry().center() - wizard->frameGeometry().center()).manhattanLength() <=
         2);
     QCOMPARE(about->AboutLogo->pixmap().size(), QSize(120, 70));
-    QCOMPARE(about->Version->text(), QStringLiteral("v1.10 (Mar 24 2001)"));
+    QCOMPARE(about->Version->text(), QStringLiteral(LUMIVANE_VERSION_CAPTION));
 
     QTest::mouseClick(wizard->NextButton, Qt::LeftButton);  // the wizard takes no input
     QVERIFY(wizard->WelcomeFrame->isVisible());

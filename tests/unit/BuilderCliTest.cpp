@@ -324,7 +324,7 @@ TEST(BuilderCli, VersionIsTheProducts) {
   const Outcome run = RunProgram(LVBUILD_PATH, {"--version", "-o"}, dir.path());
   EXPECT_EQ(run.exit, 0);
   EXPECT_EQ(run.out, std::string("lvbuild (Lumivane) ") + version::kWizardVersion + "\n");
-  EXPECT_EQ(std::string(version::kWizardVersion), "1.10.8.0");
+  EXPECT_EQ(std::string(version::kWizardVersion), LUMIVANE_PROJECT_VERSION);
 }
 
 // For BuildAndStop: the reader of lvbuild's stderr goes away instead of a signal being sent.
