@@ -5,6 +5,7 @@
 
 #include "runtime/AreaShrink.h"
 #include "runtime/Dib.h"
+#include "runtime/MonitorLayout.h"
 
 namespace lv::runtime {
 
@@ -13,16 +14,6 @@ namespace {
 // The slide image's pixels: BGR, one grey byte with a grey colour table, or one byte indexing
 // the quantiser's colour table.
 enum class TPixels { Bgr, Grey, Mapped };
-
-// A photo larger than the screen, shrunk to fit it keeping its proportions (never enlarged).
-TScreenSize FitInside(int width, int height, TScreenSize screen) {
-  if (width <= screen.Width && height <= screen.Height) return {width, height};
-  const std::int64_t w = width, h = height, sw = screen.Width, sh = screen.Height;
-  if (w * sh >= h * sw) {
-    return {screen.Width, static_cast<int>(std::max<std::int64_t>(1, (h * sw * 2 + w) / (2 * w)))};
-  }
-  return {static_cast<int>(std::max<std::int64_t>(1, (w * sh * 2 + h) / (2 * h))), screen.Height};
-}
 
 // Starts the image: its header (without the colour table) and its rows.
 void Allocate(TSlideImage& image, int width, int height, TPixels pixels) {

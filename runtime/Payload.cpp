@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "runtime/Jpeg.h"
+#include "runtime/MonitorLayout.h"
 #include "showfile/ShowHeader.h"
 #include "showfile/WavCheck.h"
 
@@ -105,7 +106,7 @@ bool TimerTick(TShowState& show, Screen& screen, TPoint start) {
                                 return a->screen.EndRequested(a->start);
                               },
                               &ask};
-  switch (LoadPhoto(show, photo.Offset, photo.Size, screen.ScreenSize(), stop)) {
+  switch (LoadPhoto(show, photo.Offset, photo.Size, DecodeSize(screen.Monitors()), stop)) {
     case TLoadResult::Failed:
       return false;
     case TLoadResult::Interrupted:

@@ -1,11 +1,12 @@
-// The screen layer the runtime's window procedure is written against: one full-screen window
-// with its message queue, timer 0, the pointer and painting. The SDL2 layer (SdlScreen, Linux)
-// and the Win32 layer (WinScreen, Windows) implement it for the real programs; unit tests
+// The screen layer the runtime's window procedure is written against: one window covering every
+// monitor, with its message queue, timer 0, the pointer and painting. The SDL2 layer (SdlScreen,
+// Linux) and the Win32 layer (WinScreen, Windows) implement it for the real programs; unit tests
 // drive the procedure with a fake.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace lv::runtime {
 
@@ -37,6 +38,23 @@ struct TPoint {
 struct TScreenSize {
   int Width = 0;
   int Height = 0;
+  bool operator==(const TScreenSize&) const = default;
+};
+
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  bool operator==(const TRect&) const = default;
+};
+
+// One monitor of the window: its rectangle in window coordinates, and the size of the screen
+// it stands for. They are the same size, except in a preview, which shows a miniature of a
+// screen larger than itself.
+struct TMonitor {
+  TRect Area;
+  TScreenSize Shows;
 };
 
 // How far the pointer may move from where it was at start, in each direction, without
@@ -97,18 +115,21 @@ class Screen {
   virtual void SetTimer(std::uint32_t milliseconds) = 0;
   virtual void KillTimer() = 0;
 
-  // Pointer position in screen coordinates.
+  // Pointer position in window coordinates.
   virtual TPoint CursorPos() = 0;
+  // The window's size.
   virtual TScreenSize ScreenSize() = 0;
+  // The monitors the window covers, each showing the slide on its own; at least one.
+  virtual std::vector<TMonitor> Monitors() = 0;
   // Bits per pixel of the display.
   virtual int DisplayDepth() = 0;
 
   // Painting: fill a rectangle with a COLORREF (0x00BBGGRR), draw a device-independent bitmap
-  // (Dib.h) at 1:1 with its top-left corner at (left, top), cut off at the screen's edges;
-  // EndPaint puts what was drawn on the screen.
+  // (Dib.h) at 1:1 with its top-left corner at (left, top), cut off at the edges of `clip`
+  // and of the window; EndPaint puts what was drawn on the screen.
   virtual void FillRect(int left, int top, int width, int height, std::uint32_t colorref) = 0;
-  virtual bool DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left,
-                          int top) = 0;
+  virtual bool DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left, int top,
+                          const TRect& clip) = 0;
   virtual void EndPaint() = 0;
 };
 

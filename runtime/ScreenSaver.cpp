@@ -1,8 +1,11 @@
 #include "runtime/ScreenSaver.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "runtime/Dib.h"
+#include "runtime/MonitorLayout.h"
+#include "runtime/SlideShrink.h"
 
 namespace lv::runtime {
 
@@ -23,6 +26,7 @@ void Close(TScreenSaver& saver) {
   Release(saver.Show.SoundData);
   Release(saver.Show.ImageHeader);
   Release(saver.Show.ImageBits);
+  Release(saver.Shrunk);
   saver.Window.PostMessage(Message{MessageKind::Quit});
 }
 
@@ -38,6 +42,7 @@ bool ScreenSaverWndProc(TScreenSaver& saver, const Message& message) {
     case MessageKind::Paint:
       return PaintSlide(saver);
     case MessageKind::Timer:
+      Release(saver.Shrunk);  // made again for the slide the tick loads
       return TimerTick(saver.Show, saver.Window, saver.StartCursorPos);
     case MessageKind::MouseMove:
       if (EndsShow(message, saver.StartCursorPos))
@@ -56,16 +61,49 @@ bool ScreenSaverWndProc(TScreenSaver& saver, const Message& message) {
   return true;
 }
 
+namespace {
+
+struct TImageView {
+  const std::uint8_t* Header;
+  const std::uint8_t* Bits;
+};
+
+TScreenSize SizeOf(const std::uint8_t* header) {
+  const dib::TDibInfo info = dib::ReadInfoHeader(header);
+  return {info.Width, info.Height};
+}
+
+// The slide image at the given size: the image itself, or a shrunk copy, made once per slide.
+TImageView AtSize(TScreenSaver& saver, TScreenSize size) {
+  const TShowState& show = saver.Show;
+  if (SizeOf(show.ImageHeader.data()) == size)
+    return {show.ImageHeader.data(), show.ImageBits.data()};
+  auto made = std::find_if(saver.Shrunk.begin(), saver.Shrunk.end(), [size](const auto& image) {
+    return SizeOf(image.Header.data()) == size;
+  });
+  if (made == saver.Shrunk.end()) {
+    saver.Shrunk.push_back(ShrinkSlide(show.ImageHeader.data(), show.ImageBits.data(), size));
+    made = saver.Shrunk.end() - 1;
+  }
+  return {made->Header.data(), made->Bits.data()};
+}
+
+}  // namespace
+
 bool PaintSlide(TScreenSaver& saver) {
   const TShowState& show = saver.Show;
   if (show.ImageHeader.size() < dib::kInfoHeaderSize || show.ImageBits.empty()) return true;
   try {
-    const TScreenSize screen = saver.Window.ScreenSize();
-    saver.Window.FillRect(0, 0, screen.Width, screen.Height, show.Order[show.OrderPos].Color);
-    const dib::TDibInfo info = dib::ReadInfoHeader(show.ImageHeader.data());
-    const bool drawn = saver.Window.DrawBitmap(show.ImageHeader.data(), show.ImageBits.data(),
-                                               CentredStart(screen.Width, info.Width),
-                                               CentredStart(screen.Height, info.Height));
+    const TScreenSize window = saver.Window.ScreenSize();
+    saver.Window.FillRect(0, 0, window.Width, window.Height, show.Order[show.OrderPos].Color);
+    const TScreenSize image = SizeOf(show.ImageHeader.data());
+    bool drawn = true;
+    for (const TMonitor& monitor : saver.Window.Monitors()) {
+      const TRect place = SlidePlace(monitor, image, show.FitToScreen);
+      const TImageView view = AtSize(saver, {place.Width, place.Height});
+      drawn = drawn &&
+              saver.Window.DrawBitmap(view.Header, view.Bits, place.Left, place.Top, monitor.Area);
+    }
     saver.Window.EndPaint();
     return drawn;
   } catch (const std::exception&) {

@@ -2,6 +2,9 @@
 // against the screen layer (Screen.h).
 #pragma once
 
+#include <vector>
+
+#include "runtime/Jpeg.h"
 #include "runtime/Payload.h"
 #include "runtime/Screen.h"
 #include "runtime/SoundOutput.h"
@@ -16,14 +19,17 @@ struct TScreenSaver {
   SoundOutput& Sound;
   TShowState Show;
   TPoint StartCursorPos;  // where the pointer was when the window was created
+  // The slide image shrunk for monitors that show it smaller, made when first painted.
+  std::vector<TSlideImage> Shrunk = {};
 };
 
 // Handles one message. False when the program must end at once (the payload or a photo
 // cannot be read, painting failed).
 bool ScreenSaverWndProc(TScreenSaver& saver, const Message& message);
 
-// Draws the whole screen: the current entry's colour, then the slide image at 1:1, centred.
-// Draws nothing before the first slide has been loaded.
+// Draws the whole window in the current entry's colour, then the slide image on each monitor
+// where SlidePlace puts it, cut off at the monitor's edges. Draws nothing before the first
+// slide has been loaded.
 bool PaintSlide(TScreenSaver& saver);
 
 // Creates the window (reading the payload on its creation), shows it, hides the pointer and

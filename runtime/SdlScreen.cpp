@@ -1,16 +1,19 @@
 #include "runtime/SdlScreen.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <vector>
 
+#include "runtime/DaemonWindow.h"
 #include "runtime/Dib.h"
 #include "runtime/Names.h"
 #include "runtime/ScreenSaver.h"
 #include "runtime/XErrors.h"
+#include "runtime/XMonitors.h"
 
 namespace lv::runtime {
 
@@ -48,14 +51,28 @@ bool IsSystemKey(const SDL_KeyboardEvent& key) {
          key.keysym.sym == SDLK_LALT || key.keysym.sym == SDLK_RALT;
 }
 
-// The X window that xscreensaver hands the screen savers it starts, in XSCREENSAVER_WINDOW
-// ("0x60000c"); 0 when the show was started any other way.
-std::uintptr_t DaemonWindow() {
-  const char* text = std::getenv("XSCREENSAVER_WINDOW");
-  if (text == nullptr || *text == '\0') return 0;
-  char* end = nullptr;
-  const unsigned long long id = std::strtoull(text, &end, 0);
-  return *end == '\0' ? static_cast<std::uintptr_t>(id) : 0;
+// The part of the desktop that SDL's displays cover together: the whole X screen.
+TRect DesktopArea() {
+  SDL_Rect all{};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    if (SDL_RectEmpty(&all)) {
+      all = bounds;
+    } else {
+      SDL_UnionRect(&all, &bounds, &all);
+    }
+  }
+  return TRect{all.x, all.y, all.w, all.h};
+}
+
+// The X display a window was made on; null on any other system.
+void* XDisplayOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+    return nullptr;
+  return info.info.x11.display;
 }
 
 Uint32 MapColorref(const SDL_PixelFormat* format, std::uint32_t colorref) {
@@ -98,14 +115,17 @@ bool SdlScreen::CreateWindow() {
     embedded_ = window_ != nullptr;
     return embedded_ && CanPaint();
   }
-  const TScreenSize size = ScreenSize();
-  if (!started_ || size.Width <= 0 || size.Height <= 0) return false;
-  // A borderless, always-on-top window at (0, 0) of the desktop's size covers the primary
-  // display. It does not ask the window manager for full-screen state, for which SDL waits
-  // about 100 ms where no window manager answers; the window is screen-sized anyway.
-  window_ = SDL_CreateWindow(kWindowTitle, 0, 0, size.Width, size.Height,
+  if (!started_) return false;
+  area_ = DesktopArea();
+  if (area_.Width <= 0 || area_.Height <= 0) return false;
+  // A borderless, always-on-top window over the whole desktop covers every monitor. It does
+  // not ask the window manager for full-screen state, for which SDL waits about 100 ms where
+  // no window manager answers; the window is screen-sized anyway.
+  window_ = SDL_CreateWindow(kWindowTitle, area_.Left, area_.Top, area_.Width, area_.Height,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP);
-  return window_ != nullptr && CanPaint();
+  if (window_ == nullptr) return false;
+  monitors_ = XMonitors(XDisplayOf(window_));
+  return CanPaint();
 }
 
 bool SdlScreen::CanPaint() const {
@@ -223,18 +243,30 @@ void SdlScreen::KillTimer() {
 TPoint SdlScreen::CursorPos() {
   TPoint point;
   SDL_GetGlobalMouseState(&point.X, &point.Y);
-  return point;
+  return TPoint{point.X - area_.Left, point.Y - area_.Top};
 }
 
 TScreenSize SdlScreen::ScreenSize() {
-  if (embedded_) {
-    TScreenSize size;
-    SDL_GetWindowSize(window_, &size.Width, &size.Height);
-    return size;
+  TScreenSize size;
+  SDL_GetWindowSize(window_, &size.Width, &size.Height);
+  return size;
+}
+
+std::vector<TMonitor> SdlScreen::Monitors() {
+  // Each monitor in window coordinates, cut to the window; the window is one monitor where
+  // the X server reports none (and in the daemon's window, which is one monitor's).
+  const TScreenSize window = ScreenSize();
+  std::vector<TMonitor> monitors;
+  for (const TRect& monitor : monitors_) {
+    const SDL_Rect bounds{0, 0, window.Width, window.Height};
+    const SDL_Rect rect{monitor.Left - area_.Left, monitor.Top - area_.Top, monitor.Width,
+                        monitor.Height};
+    SDL_Rect inside{};
+    if (SDL_IntersectRect(&bounds, &rect, &inside) == SDL_TRUE)
+      monitors.push_back({{inside.x, inside.y, inside.w, inside.h}, {inside.w, inside.h}});
   }
-  SDL_DisplayMode mode{};
-  if (!started_ || SDL_GetDesktopDisplayMode(0, &mode) != 0) return {};
-  return TScreenSize{mode.w, mode.h};
+  if (monitors.empty()) monitors.push_back({{0, 0, window.Width, window.Height}, window});
+  return monitors;
 }
 
 int SdlScreen::DisplayDepth() {
@@ -250,16 +282,16 @@ void SdlScreen::FillRect(int left, int top, int width, int height, std::uint32_t
   SDL_FillRect(surface, &rect, MapColorref(surface->format, colorref));
 }
 
-bool SdlScreen::DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left,
-                           int top) {
+bool SdlScreen::DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left, int top,
+                           const TRect& clip) {
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (target == nullptr) return false;
   const dib::TDibInfo info = dib::ReadInfoHeader(header);
   if (info.Width <= 0 || info.Height <= 0 || (info.BitCount != 24 && info.BitCount != 8))
     return false;
-  // Only the rows that land on the screen are wrapped and copied.
-  const int firstRow = std::max(0, top);
-  const int endRow = std::min(target->h, top + info.Height);
+  // Only the rows that land on the screen, inside the clip, are wrapped and copied.
+  const int firstRow = std::max({0, clip.Top, top});
+  const int endRow = std::min({target->h, clip.Top + clip.Height, top + info.Height});
   if (firstRow >= endRow) return true;
   const std::size_t stride = dib::RowStride(static_cast<std::size_t>(info.Width), info.BitCount);
   // Screen row y shows bitmap row (top + height - 1 - y) counted from the bottom; the rows of
@@ -272,6 +304,8 @@ bool SdlScreen::DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits,
       info.BitCount == 24 ? SDL_PIXELFORMAT_BGR24 : SDL_PIXELFORMAT_INDEX8);
   if (band == nullptr) return false;
   bool drawn = true;
+  const SDL_Rect clipRect{clip.Left, clip.Top, clip.Width, clip.Height};
+  SDL_SetClipRect(target, &clipRect);
   if (info.BitCount == 8) {
     const std::uint8_t* table = header + dib::kInfoHeaderSize;
     const int colours = static_cast<int>(std::min<std::uint32_t>(info.ColorsUsed, 256));
@@ -289,6 +323,7 @@ bool SdlScreen::DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits,
     drawn = SDL_BlitSurface(band, &source, target, &destination) == 0;
   }
   SDL_FreeSurface(band);
+  SDL_SetClipRect(target, nullptr);
   return drawn;
 }
 

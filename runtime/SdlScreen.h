@@ -1,11 +1,12 @@
-// The screen layer on SDL2: a borderless, always-on-top window covering the primary display,
-// painted in software at 1:1; posted messages, timer ticks and the system's repaint requests
-// travel as SDL user events, in order, with the user's input. Started by xscreensaver, the
-// show draws into the window the daemon names in XSCREENSAVER_WINDOW instead: that window's
-// size is the screen size, and input is left to the daemon.
+// The screen layer on SDL2: a borderless, always-on-top window covering the whole X screen,
+// every monitor on it (XMonitors.h), painted in software at 1:1; posted messages, timer ticks and
+// the system's repaint requests travel as SDL user events, in order, with the user's input. Started
+// by xscreensaver, the show draws into the window the daemon names in XSCREENSAVER_WINDOW instead:
+// that window's size is the screen size, and input is left to the daemon.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runtime/Screen.h"
 
@@ -33,9 +34,11 @@ class SdlScreen final : public Screen {
   void KillTimer() override;
   TPoint CursorPos() override;
   TScreenSize ScreenSize() override;
+  std::vector<TMonitor> Monitors() override;
   int DisplayDepth() override;
   void FillRect(int left, int top, int width, int height, std::uint32_t colorref) override;
-  bool DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left, int top) override;
+  bool DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left, int top,
+                  const TRect& clip) override;
   void EndPaint() override;
 
  private:
@@ -44,7 +47,9 @@ class SdlScreen final : public Screen {
 
   bool started_ = false;
   SDL_Window* window_ = nullptr;
-  bool embedded_ = false;  // drawing into xscreensaver's window
+  bool embedded_ = false;        // drawing into xscreensaver's window
+  TRect area_;                   // the window, in screen coordinates
+  std::vector<TRect> monitors_;  // the monitors, in screen coordinates
   int timer_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/DaemonWindow.h"
 #include "runtime/Names.h"
 
 namespace lv::runtime {
@@ -16,7 +17,11 @@ namespace lv::runtime {
 SingleInstance::SingleInstance() {
   socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (socket_ < 0) return;
-  const std::string name = std::string(kWindowClass) + "-" + std::to_string(::getuid());
+  // Under a daemon, which starts one show per monitor in windows of its own, the rule holds
+  // per window: "\0<class>-<uid>-<window>".
+  std::string name = std::string(kWindowClass) + "-" + std::to_string(::getuid());
+  if (const std::uintptr_t window = DaemonWindow(); window != 0)
+    name.append("-").append(std::to_string(window));
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   // Abstract namespace: the name starts after a leading zero byte.

@@ -1,5 +1,6 @@
 // What the runtime's unit tests share: a fake screen layer and sound that record what the
-// window procedure asks of them, and show files crafted byte by byte.
+// window procedure asks of them (the screen also paints into pixels of its own), and show
+// files crafted byte by byte.
 #pragma once
 
 #include <algorithm>
@@ -26,12 +27,15 @@ struct FakeScreen : runtime::Screen {
   };
   struct Draw {
     int left, top, width, height, bitCount;
+    runtime::TRect clip;
   };
 
   bool canCreate = true;
   bool shown = false;
   runtime::TPoint cursor{100, 100};
   runtime::TScreenSize size{1024, 768};
+  std::vector<runtime::TMonitor> monitors;  // none: the whole window is one monitor
+  std::vector<fixtures::Rgb> pixels;  // what was painted, row by row; sized at the first paint
   int depth = 24;
   std::deque<runtime::Message> queue;  // posted messages, delivered first
   std::deque<runtime::Message> input;  // the user's input, delivered when nothing is posted
@@ -83,13 +87,47 @@ struct FakeScreen : runtime::Screen {
   runtime::TPoint CursorPos() override { return cursor; }
   runtime::TScreenSize ScreenSize() override { return size; }
   int DisplayDepth() override { return depth; }
+  std::vector<runtime::TMonitor> Monitors() override {
+    if (!monitors.empty()) return monitors;
+    return {runtime::TMonitor{{0, 0, size.Width, size.Height}, size}};
+  }
+  fixtures::Rgb Pixel(int x, int y) const {
+    return pixels.at(static_cast<std::size_t>(y) * size.Width + x);
+  }
   void FillRect(int left, int top, int width, int height, std::uint32_t colorref) override {
     fills.push_back(Fill{left, top, width, height, colorref});
+    const fixtures::Rgb colour{static_cast<std::uint8_t>(colorref),
+                               static_cast<std::uint8_t>(colorref >> 8),
+                               static_cast<std::uint8_t>(colorref >> 16)};
+    Paint({left, top, width, height}, [colour](int, int) { return colour; });
   }
-  bool DrawBitmap(const std::uint8_t* header, const std::uint8_t*, int left, int top) override {
+  bool DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left, int top,
+                  const runtime::TRect& clip) override {
     const auto info = runtime::dib::ReadInfoHeader(header);
-    draws.push_back(Draw{left, top, info.Width, info.Height, info.BitCount});
+    draws.push_back(Draw{left, top, info.Width, info.Height, info.BitCount, clip});
+    const std::size_t stride =
+        runtime::dib::RowStride(static_cast<std::size_t>(info.Width), info.BitCount);
+    const int x0 = std::max(left, clip.Left), y0 = std::max(top, clip.Top);
+    const int x1 = std::min(left + info.Width, clip.Left + clip.Width);
+    const int y1 = std::min(top + info.Height, clip.Top + clip.Height);
+    Paint({x0, y0, x1 - x0, y1 - y0}, [&](int x, int y) {
+      const std::uint8_t* at =
+          bits + static_cast<std::size_t>(info.Height - 1 - (y - top)) * stride;
+      if (info.BitCount == 8)
+        at = header + runtime::dib::kInfoHeaderSize + 4 * at[x - left];
+      else
+        at += 3 * (x - left);
+      return fixtures::Rgb{at[2], at[1], at[0]};
+    });
     return true;
+  }
+  // Sets the pixels of the rectangle that lie in the window.
+  template <typename Colour>
+  void Paint(runtime::TRect area, Colour colour) {
+    pixels.resize(static_cast<std::size_t>(size.Width) * size.Height);
+    for (int y = std::max(0, area.Top); y < std::min(size.Height, area.Top + area.Height); ++y)
+      for (int x = std::max(0, area.Left); x < std::min(size.Width, area.Left + area.Width); ++x)
+        pixels[static_cast<std::size_t>(y) * size.Width + x] = colour(x, y);
   }
   void EndPaint() override { ++paints; }
 
