@@ -160,11 +160,16 @@ std::optional<std::string> SelectShowInXScreenSaverPrefs(std::string_view prefs,
 }
 
 std::optional<std::string> InstallScreenSaver(const std::string& showFile) {
-  if (!OnPath("xscreensaver") || !FileExists(showFile)) return std::nullopt;
+  if (!FileExists(showFile)) return std::nullopt;
+  const std::string notInstalled = "The screen saver was not installed: ";
+  if (!OnPath("xscreensaver")) {
+    return notInstalled +
+           "it runs under xscreensaver, which is not on the PATH (the screen-saver daemons of "
+           "GNOME, KDE Plasma, MATE and Xfce start no screen savers of a user's own)";
+  }
   std::error_code error;
   const std::string show = std::filesystem::absolute(showFile, error).lexically_normal();
   const std::string prefsPath = HomeDir() + "/.xscreensaver";
-  const std::string notInstalled = "The screen saver was not installed: ";
 
   // Never written over a file that could not be read whole; an empty one is no settings yet.
   std::string prefs;

@@ -1,7 +1,12 @@
 // The shell's "install" verb on Linux: makes a show file the user's screen saver where the
-// desktop runs a screen-saver daemon that starts external programs. That daemon is
+// desktop runs a screen-saver daemon that starts a user's own programs. That daemon is
 // xscreensaver: the show goes into the programs list of ~/.xscreensaver and is selected as
-// the one screen saver to run. Without xscreensaver on the PATH nothing happens.
+// the one screen saver to run. GNOME and KDE Plasma have no daemon that starts external
+// programs. MATE's and Xfce's daemons (mate-screensaver, xfce4-screensaver) do list entries
+// from ~/.local/share/applications/screensavers/, but start an entry only when its program
+// lies in one of their own system folders (/usr/lib/xscreensaver and the like), which a user
+// cannot write: an entry for a show would be listed and then leave the screen black, so
+// none is written there.
 #pragma once
 
 #include <optional>
@@ -10,9 +15,10 @@
 
 namespace lv::platform {
 
-// Returns a message for the user when the settings file was left as it was because it could
-// not be changed (it is not a regular file, could not be read or written); nothing when the
-// show was installed or there was nothing to do.
+// Returns a message for the user when the show was not installed: xscreensaver is not on the
+// PATH, or the settings file was left as it was because it could not be changed (it is not a
+// regular file, could not be read or written). Nothing when the show was installed, was
+// already selected, or the show file does not exist.
 std::optional<std::string> InstallScreenSaver(const std::string& showFile);
 
 // The text of an ~/.xscreensaver file (empty for none) with the show at the absolute path

@@ -104,10 +104,12 @@ class InstallScreenSaverTest : public ::testing::Test {
   }
   void TearDown() override { ::setenv("PATH", path_.c_str(), 1); }
 
-  void AddXScreenSaver() {
-    fixtures::WriteFile(root / "bin/xscreensaver", {'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h'});
-    fs::permissions(root / "bin/xscreensaver", fs::perms::owner_all);
+  // An executable of that name on the PATH.
+  void AddProgram(const char* name) {
+    fixtures::WriteFile(root / "bin" / name, {'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h'});
+    fs::permissions(root / "bin" / name, fs::perms::owner_all);
   }
+  void AddXScreenSaver() { AddProgram("xscreensaver"); }
   std::string Prefs() const {
     const auto bytes = fixtures::ReadFile(prefs);
     return std::string(bytes.begin(), bytes.end());
@@ -132,9 +134,15 @@ class InstallScreenSaverTest : public ::testing::Test {
   const std::string path_ = std::getenv("PATH");
 };
 
-TEST_F(InstallScreenSaverTest, WithoutXScreenSaverNothingChanges) {
-  InstallScreenSaver(show);
-  EXPECT_FALSE(fs::exists(prefs));
+// MATE's and Xfce's daemons start no program outside their own system folders, so with only
+// them on the PATH nothing is written anywhere in the home folder, and the user is told why.
+TEST_F(InstallScreenSaverTest, WithoutXScreenSaverNothingChangesAndTheUserIsTold) {
+  AddProgram("mate-screensaver");
+  AddProgram("xfce4-screensaver");
+  const auto refused = InstallScreenSaver(show);
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_NE(refused->find("xscreensaver, which is not on the PATH"), std::string::npos) << *refused;
+  EXPECT_TRUE(fs::is_empty(root / "home"));
   fixtures::WriteFile(prefs, {'m', 'o', 'd', 'e', ':', ' ', 'o', 'f', 'f', '\n'});
   InstallScreenSaver(show);
   EXPECT_EQ(Prefs(), "mode: off\n");
