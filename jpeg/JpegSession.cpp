@@ -30,30 +30,23 @@ void CmykToBgr(const JSAMPLE* cmyk, std::uint8_t* out, int pixels, int pixelByte
   }
 }
 
-// How one region's rows are placed into a picture, turned by the orientation.
-struct TTurnedPlacement {
-  TPicture picture;
-  int orientation;
-  int width, height;  // the whole decoded picture, as stored
-  TRegion region;
-  TPos origin;  // the shown position of the region's top-left corner in the whole picture
+}  // namespace
 
-  void Place(int row, const std::uint8_t* pixels) const {
-    const TPos first = Shown(orientation, width, height, {region.Left, row});
-    const TPos second = Shown(orientation, width, height, {region.Left + 1, row});
-    const std::ptrdiff_t step = (second.X - first.X) * std::ptrdiff_t{picture.PixelBytes} +
-                                (second.Y - first.Y) * picture.RowStep;
-    std::uint8_t* out = picture.Top + (first.Y - origin.Y) * picture.RowStep +
-                        (first.X - origin.X) * std::ptrdiff_t{picture.PixelBytes};
-    const std::size_t bytes = static_cast<std::size_t>(picture.PixelBytes);
-    if (step == picture.PixelBytes) {
-      std::memcpy(out, pixels, bytes * static_cast<std::size_t>(region.Width));
-      return;
-    }
-    for (int i = 0; i < region.Width; ++i, out += step, pixels += bytes)
-      std::memcpy(out, pixels, bytes);
+void TTurnedPlacement::Place(int row, const std::uint8_t* pixels) const {
+  const TPos first = Shown(orientation, width, height, {region.Left, row});
+  const TPos second = Shown(orientation, width, height, {region.Left + 1, row});
+  const std::ptrdiff_t step = (second.X - first.X) * std::ptrdiff_t{picture.PixelBytes} +
+                              (second.Y - first.Y) * picture.RowStep;
+  std::uint8_t* out = picture.Top + (first.Y - origin.Y) * picture.RowStep +
+                      (first.X - origin.X) * std::ptrdiff_t{picture.PixelBytes};
+  const std::size_t bytes = static_cast<std::size_t>(picture.PixelBytes);
+  if (step == picture.PixelBytes) {
+    std::memcpy(out, pixels, bytes * static_cast<std::size_t>(region.Width));
+    return;
   }
-};
+  for (int i = 0; i < region.Width; ++i, out += step, pixels += bytes)
+    std::memcpy(out, pixels, bytes);
+}
 
 TTurnedPlacement Placement(const TPicture& picture, int orientation, int width, int height,
                            const TRegion& region) {
@@ -62,8 +55,6 @@ TTurnedPlacement Placement(const TPicture& picture, int orientation, int width, 
                        {region.Left + region.Width - 1, region.Top + region.Height - 1});
   return {picture, orientation, width, height, region, {std::min(a.X, b.X), std::min(a.Y, b.Y)}};
 }
-
-}  // namespace
 
 TSession::TSession(TStopCheck stop, TBounds bounds) : stop_(stop), bounds_(bounds) {
   cinfo_.err = jpeg_std_error(&errors_);
@@ -135,10 +126,10 @@ void TSession::ReadHeader() {
   }
 }
 
-bool TSession::Open(const std::uint8_t* data, std::size_t size) {
+bool TSession::Open(const TByteSource& bytes) {
   auto step = [&] {
     jpeg_create_decompress(&cinfo_);
-    jpeg_mem_src(&cinfo_, data, static_cast<unsigned long>(size));
+    source_.Attach(cinfo_, bytes);
     ReadHeader();
   };
   return Run(step);

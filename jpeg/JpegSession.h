@@ -15,6 +15,7 @@
 
 #include <jpeglib.h>
 
+#include "jpeg/ByteSource.h"
 #include "jpeg/Orientation.h"
 
 namespace lv::jpeg {
@@ -58,6 +59,21 @@ struct TRgb {
   std::uint8_t R = 0, G = 0, B = 0;
 };
 
+// How the rows of one region of a width x height picture, as stored, are placed into a picture
+// turned by the orientation, with the region's top-left corner (as shown) at its top-left.
+struct TTurnedPlacement {
+  TPicture picture;
+  int orientation;
+  int width, height;  // the whole decoded picture, as stored
+  TRegion region;
+  TPos origin;  // the shown position of the region's top-left corner in the whole picture
+
+  // Places the region's part of stored row `row`.
+  void Place(int row, const std::uint8_t* pixels) const;
+};
+TTurnedPlacement Placement(const TPicture& picture, int orientation, int width, int height,
+                           const TRegion& region);
+
 // Places a whole width x height picture, as stored, into `to`, turned by the orientation.
 void PlaceTurned(const TPicture& from, int width, int height, int orientation, const TPicture& to);
 
@@ -68,9 +84,10 @@ class TSession {
   TSession(const TSession&) = delete;
   TSession& operator=(const TSession&) = delete;
 
-  // Read the header from a JPEG file in memory or from an open file, keeping the EXIF marker
-  // for the orientation. False when libjpeg rejects the header or the photo passes MaxPixels.
-  bool Open(const std::uint8_t* data, std::size_t size);
+  // Read the header from a JPEG file read on demand (the bytes stay readable until the
+  // session ends) or from an open file, keeping the EXIF marker for the orientation. False
+  // when libjpeg rejects the header or the photo passes MaxPixels.
+  bool Open(const TByteSource& bytes);
   bool Open(std::FILE* file);
 
   // libjpeg's state, for the decoder's output choice between Open and Decode.
@@ -140,6 +157,7 @@ class TSession {
   std::vector<std::uint8_t> batch_;
   std::vector<std::uint8_t> converted_;
   std::vector<JSAMPROW> rows_;
+  TSourceReader source_;
 };
 
 }  // namespace lv::jpeg

@@ -72,7 +72,7 @@ jpeg::TRegion VisibleRegion(const jpeg::TSession& session, TScreenSize screen, T
 }
 
 // Decodes the whole photo at the scale that suits `fitted` (upright) and averages each row
-// down as it comes, then stands the result upright in the image.
+// down as it comes, each finished row going straight to its place in the upright image.
 bool DecodeFitted(jpeg::TSession& session, TScreenSize fitted, TPixels pixels, TSlideImage& image) {
   const bool turned = jpeg::Transposes(session.Orientation());
   const int storedWidth = turned ? fitted.Height : fitted.Width;
@@ -83,23 +83,26 @@ bool DecodeFitted(jpeg::TSession& session, TScreenSize fitted, TPixels pixels, T
   const int width = static_cast<int>(cinfo.output_width);
   const int height = static_cast<int>(cinfo.output_height);
   const int bytes = pixels == TPixels::Bgr ? 3 : 1;
-  TLargeBuffer shrunk(static_cast<std::size_t>(storedWidth) * storedHeight * bytes);
-  const jpeg::TPicture small{shrunk.data(), static_cast<std::ptrdiff_t>(storedWidth) * bytes,
-                             bytes};
-  jpeg::TAreaShrink shrink(width, height, small, storedWidth, storedHeight);
+  Allocate(image, fitted.Width, fitted.Height, pixels);
+  const jpeg::TTurnedPlacement placement =
+      jpeg::Placement(Picture(image), session.Orientation(), storedWidth, storedHeight,
+                      {0, 0, storedWidth, storedHeight});
+  jpeg::TAreaShrink shrink(
+      width, height, storedWidth, storedHeight, bytes,
+      [](void* p, int row, const std::uint8_t* pixels) {
+        static_cast<const jpeg::TTurnedPlacement*>(p)->Place(row, pixels);
+      },
+      const_cast<jpeg::TTurnedPlacement*>(&placement));
   const auto addRow = [](void* p, int, const std::uint8_t* row) {
     static_cast<jpeg::TAreaShrink*>(p)->AddRow(row);
   };
-  if (!session.Decode({0, 0, width, height}, bytes, addRow, &shrink)) return false;
-  Allocate(image, fitted.Width, fitted.Height, pixels);
-  jpeg::PlaceTurned(small, storedWidth, storedHeight, session.Orientation(), Picture(image));
-  return true;
+  return session.Decode({0, 0, width, height}, bytes, addRow, &shrink);
 }
 
 // The decode's steps; false when the session failed.
-bool DecodeSteps(jpeg::TSession& session, const std::uint8_t* data, std::size_t size,
+bool DecodeSteps(jpeg::TSession& session, const jpeg::TByteSource& bytes,
                  const TSlideRequest& request, TSlideImage& image) {
-  bool decoded = session.Open(data, size);
+  bool decoded = session.Open(bytes);
   if (decoded) {
     jpeg_decompress_struct& cinfo = session.Info();
     const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
@@ -143,18 +146,23 @@ bool DecodeSteps(jpeg::TSession& session, const std::uint8_t* data, std::size_t 
 
 }  // namespace
 
-TDecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size, const TSlideRequest& request,
+TDecodeResult DecodeJpeg(const jpeg::TByteSource& bytes, const TSlideRequest& request,
                          TSlideImage& image) {
   jpeg::TSession session(request.Stop);
   bool decoded = false;
   try {
-    decoded = DecodeSteps(session, data, size, request, image);
+    decoded = DecodeSteps(session, bytes, request, image);
   } catch (const std::bad_alloc&) {
     decoded = false;
   }
   if (decoded) return TDecodeResult::Decoded;
   image = TSlideImage{};
   return session.Interrupted() ? TDecodeResult::Interrupted : TDecodeResult::Failed;
+}
+
+TDecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size, const TSlideRequest& request,
+                         TSlideImage& image) {
+  return DecodeJpeg(jpeg::MemorySource(data, size), request, image);
 }
 
 }  // namespace lv::runtime

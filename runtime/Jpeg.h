@@ -1,5 +1,5 @@
-// Decoding one JPEG file held in memory into a slide image (Dib.h) for a screen of a given
-// size, with the shared libjpeg session (JpegSession.h).
+// Decoding one JPEG file into a slide image (Dib.h) for a screen of a given size, with the
+// shared libjpeg session (JpegSession.h).
 #pragma once
 
 #include <cstddef>
@@ -34,11 +34,16 @@ enum class TDecodeResult { Decoded, Failed, Interrupted };
 // shows when the photo is centred on it is decoded and kept: the image is that part, and
 // centred on the screen it lands where the whole photo's part would. With FitToScreen a photo
 // larger than the screen is shrunk to fit it, keeping its proportions: decoded at the
-// smallest DCT scale not below the fitted size, then averaged down by area.
+// smallest DCT scale not below the fitted size, then averaged down by area as the rows come,
+// straight into the image.
 // Colour photos give 24 bits per pixel, greyscale photos 8 bits with all 256 grey levels.
 // With ReduceColours the image has 8 bits per pixel and at most kReducedColours colours from
 // libjpeg's two-pass quantiser with Floyd-Steinberg dithering, which sees the whole photo;
 // CMYK photos and fitted photos, which the quantiser cannot take, stay at 24 bits.
+// The photo's bytes are read a bufferful at a time as the decode goes and are never held whole.
+TDecodeResult DecodeJpeg(const jpeg::TByteSource& bytes, const TSlideRequest& request,
+                         TSlideImage& image);
+// A JPEG file held in memory.
 TDecodeResult DecodeJpeg(const std::uint8_t* data, std::size_t size, const TSlideRequest& request,
                          TSlideImage& image);
 

@@ -1,4 +1,4 @@
-// A large buffer (a photo's JPEG data, the slide image's rows) that the kernel may back with
+// A large buffer (the slide image's rows) that the kernel may back with
 // transparent huge pages where it offers them, so filling it costs a few page faults instead
 // of hundreds or thousands. Elsewhere it is an ordinary buffer. Growing it leaves the new
 // bytes as they come (they are read or decoded into), so nothing is written twice.

@@ -69,15 +69,24 @@ bool ReadPayload(TShowState& show, SoundOutput& sound) {
 TLoadResult LoadPhoto(TShowState& show, std::uint32_t offset, std::uint32_t size,
                       TScreenSize screen, jpeg::TStopCheck stop) {
   try {
-    std::optional<TLargeBuffer> jpeg = show.File.Read<TLargeBuffer>(offset, size);
-    if (!jpeg) return TLoadResult::Failed;
+    if (!show.File.Holds(offset, size)) return TLoadResult::Failed;
+    // The decoder reads the photo from the show file a bufferful at a time.
+    struct TPhoto {
+      const ShowFileReader& file;
+      std::uint32_t offset;
+    } photo{show.File, offset};
+    const jpeg::TByteSource bytes{
+        [](void* p, std::uint64_t position, std::uint8_t* into, std::size_t count) {
+          const auto* in = static_cast<const TPhoto*>(p);
+          return in->file.ReadInto(in->offset + position, into, count);
+        },
+        &photo, size};
     TSlideImage image;
     const TSlideRequest request{screen, show.DisplayDepth <= 8, show.FitToScreen, stop};
-    const TDecodeResult result = DecodeJpeg(jpeg->data(), jpeg->size(), request, image);
+    const TDecodeResult result = DecodeJpeg(bytes, request, image);
     if (result != TDecodeResult::Decoded) {
       return result == TDecodeResult::Interrupted ? TLoadResult::Interrupted : TLoadResult::Failed;
     }
-    jpeg.reset();  // the JPEG data are not needed once decoded
     show.ImageHeader = std::move(image.Header);
     show.ImageBits = std::move(image.Bits);
   } catch (const std::bad_alloc&) {

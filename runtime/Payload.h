@@ -48,7 +48,8 @@ enum class TLoadResult { Loaded, Failed, Interrupted };
 bool ReadPayload(TShowState& show, SoundOutput& sound);
 
 // Decodes the photo whose JPEG data are the size bytes at offset of the show file for a screen
-// of the given size and makes it the slide image. Fails when the file ends before
+// of the given size and makes it the slide image. The decoder reads those bytes from the show
+// file a bufferful at a time as it goes; they are never held whole. Fails when the file ends before
 // offset + size, the decoder rejects the data or memory runs out; is interrupted when `stop`
 // asks for it. The previous slide image then stays.
 TLoadResult LoadPhoto(TShowState& show, std::uint32_t offset, std::uint32_t size,

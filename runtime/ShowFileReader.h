@@ -30,10 +30,19 @@ class ShowFileReader {
   // Buffer is any contiguous byte container constructible from a size.
   template <typename Buffer = std::vector<std::uint8_t>>
   std::optional<Buffer> Read(std::uint64_t position, std::uint64_t count) const {
-    if (!IsOpen() || position > size_ || count > size_ - position) return std::nullopt;
+    if (!Holds(position, count)) return std::nullopt;
     Buffer bytes(static_cast<std::size_t>(count));
     if (!ReadAt(position, bytes.data(), bytes.size())) return std::nullopt;
     return bytes;
+  }
+
+  // Whether the file, as it was when opened, holds the count bytes at position.
+  bool Holds(std::uint64_t position, std::uint64_t count) const {
+    return IsOpen() && position <= size_ && count <= size_ - position;
+  }
+  // Fills data with the count bytes at position; false when the file ends before them.
+  bool ReadInto(std::uint64_t position, std::uint8_t* data, std::size_t count) const {
+    return Holds(position, count) && ReadAt(position, data, count);
   }
 
  private:

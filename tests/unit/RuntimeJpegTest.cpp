@@ -362,6 +362,63 @@ TEST(RuntimeJpeg, AreaAveragingWeighsEachSourcePixelByWhatItCovers) {
   EXPECT_EQ(mean[2], 90);
 }
 
+TEST(RuntimeJpeg, AreaAveragingRoundsEachMeanToTheNearestValueHalvesUp) {
+  struct Case {
+    std::vector<std::uint8_t> from;
+    int fromWidth, fromHeight, toWidth, toHeight;
+    std::vector<std::uint8_t> expected;
+  };
+  const Case cases[] = {
+      {{10, 11}, 2, 1, 1, 1, {11}},            // 10.5
+      {{10, 11}, 1, 2, 1, 1, {11}},            // the same down
+      {{0, 255, 255}, 3, 1, 2, 1, {85, 255}},  // 127.5 / 1.5, exactly
+      {{1, 2, 2, 2}, 2, 2, 1, 1, {2}},         // 1.75
+      {{0, 0, 0, 1}, 2, 2, 1, 1, {0}},         // 0.25
+      {std::vector<std::uint8_t>(65535, 255), 65535, 1, 1, 1, {255}},
+      {std::vector<std::uint8_t>(65535, 255), 1, 65535, 1, 1, {255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fromWidth) + " x " + std::to_string(c.fromHeight));
+    std::vector<std::uint8_t> from = c.from, out(c.expected.size());
+    jpeg::ShrinkByArea({from.data(), c.fromWidth, 1}, c.fromWidth, c.fromHeight,
+                       {out.data(), c.toWidth, 1}, c.toWidth, c.toHeight);
+    EXPECT_EQ(out, c.expected);
+  }
+}
+
+TEST(RuntimeJpeg, ThePhotoIsReadABufferfulAtATimeAndAFailedReadFailsTheDecode) {
+  const Bytes jpeg = fixtures::EncodeJpeg(800, 500, fixtures::DetailedPixel, {});
+  ASSERT_GT(jpeg.size(), 2u * (64u << 10));  // more than two bufferfuls
+  struct TReads {
+    const Bytes& jpeg;
+    std::size_t largest = 0;
+    std::uint64_t end = 0;     // one past the last byte read
+    std::uint64_t failAt = 0;  // a read from here on fails; 0: none does
+  };
+  const auto read = [](void* p, std::uint64_t position, std::uint8_t* into, std::size_t count) {
+    auto* reads = static_cast<TReads*>(p);
+    if (reads->failAt != 0 && position + count > reads->failAt) return false;
+    reads->largest = std::max(reads->largest, count);
+    reads->end = std::max(reads->end, position + count);
+    std::copy_n(reads->jpeg.data() + position, count, into);
+    return true;
+  };
+  for (const bool fit : {false, true}) {
+    SCOPED_TRACE(fit ? "fit" : "natural size");
+    const TSlideRequest request = Request({300, 300}, false, fit);
+    TReads reads{jpeg};
+    TSlideImage streamed;
+    ASSERT_EQ(runtime::DecodeJpeg({read, &reads, jpeg.size()}, request, streamed),
+              TDecodeResult::Decoded);
+    EXPECT_LE(reads.largest, 64u << 10);
+    EXPECT_LE(reads.end, jpeg.size());  // never past the photo's end
+    EXPECT_EQ(streamed.Bits, Decode(jpeg, request).Bits);
+    TReads failing{jpeg, 0, 0, jpeg.size() / 2};
+    EXPECT_EQ(runtime::DecodeJpeg({read, &failing, jpeg.size()}, request, streamed),
+              TDecodeResult::Failed);
+  }
+}
+
 TEST(RuntimeJpeg, HeadersThatClaimTooManyPixelsAreRefusedBeforeAnythingIsAllocated) {
   for (const int side : {65500, 20000}) {
     SCOPED_TRACE(side);
