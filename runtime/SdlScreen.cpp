@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/DaemonWindow.h"
@@ -51,6 +53,29 @@ bool IsSystemKey(const SDL_KeyboardEvent& key) {
          key.keysym.sym == SDLK_LALT || key.keysym.sym == SDLK_RALT;
 }
 
+// An environment variable set for one step of the start and put back as it was after it, so
+// nothing the program starts later sees it.
+class TScopedVariable {
+ public:
+  TScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~TScopedVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  TScopedVariable(const TScopedVariable&) = delete;
+  TScopedVariable& operator=(const TScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 // The part of the desktop that SDL's displays cover together: the whole X screen.
 TRect DesktopArea() {
   SDL_Rect all{};
@@ -89,6 +114,10 @@ SdlScreen::SdlScreen() {
   // SDL's X11 back end drops a click that comes within 10 ms of the window getting the focus;
   // every button press ends the show, that one too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // SDL's X11 back end opens an X input method, and Xlib's built-in one reads the locale's
+  // whole Compose table first (thousands of lines in a UTF-8 locale), which was most of the
+  // start's time. The show takes no text input: the method gets an empty table instead.
+  const TScopedVariable noCompose("XCOMPOSEFILE", "/dev/null");
   started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) == 0;
   if (started_ && messageEvent.load() == 0) {
     const Uint32 type = SDL_RegisterEvents(1);
