@@ -4,10 +4,11 @@
 //   load     one LoadPhoto for a 1920 x 1080 screen, in a process of its own (bench_slideload),
 //            against
 //            `djpeg -ppm -outfile /dev/null` (decode only) and `djpeg -bmp` on the same file
-//   first    exec of a one-slide show to the photo's centre pixel on screen, against
-//            `djpeg -ppm` of the same photo
-//   memory   peak resident memory of that show, against 3 x the screen's bitmap + 20 MB; and a
-//            500 MB show against a show of its last photo alone
+//   first    exec of a one-slide show to the photo's centre on screen, against feh showing the
+//            same photo full-screen at its natural size (a tiny photo, 24 megapixels), and for
+//            the fit against `djpeg -ppm` of the same photo
+//   memory   peak resident memory of one-slide shows of 24 and 48 megapixels, at natural size
+//            and fitted; and a 500 MB show against a show of its last photo alone
 // Usage: bench_runtime LUMIVANE_SCR WORK_DIR
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/PhotoAsShow.h"
@@ -120,12 +122,13 @@ void LoadRow(const std::string& name, const std::string& photo, bool fit, double
 // A show file: the runtime, the header, then the photo as the last photo's data; the photos
 // before it are holes in a sparse file, which the runtime never reads.
 void WriteShow(const std::string& path, const Bytes& runtime, const Bytes& photo,
-               std::uint32_t photosBefore, std::uint32_t bytesBefore) {
+               std::uint32_t photosBefore, std::uint32_t bytesBefore, bool fit = false) {
   std::vector<std::uint32_t> sizes(photosBefore, photosBefore ? bytesBefore / photosBefore : 0);
   sizes.push_back(static_cast<std::uint32_t>(photo.size()));
   const lv::show::TOrder order{{static_cast<std::uint16_t>(photosBefore), 60, 0}};
   Bytes head = runtime;
-  const Bytes header = lv::show::EncodeHeader({lv::show::kReservedValue, 0, sizes, order});
+  const Bytes header = lv::show::EncodeHeader(
+      {fit ? lv::show::kReservedFitToScreen : lv::show::kReservedValue, 0, sizes, order});
   head.insert(head.end(), header.begin(), header.end());
   lv::fixtures::WriteFile(path, head);
   std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
@@ -151,19 +154,27 @@ struct ShowRun {
   long peakKb = -1;
 };
 
-// Starts a show and waits until the screen's centre shows the photo's centre pixel; then takes
-// the peak resident memory and ends the show with a signal.
-ShowRun RunShow(const lv::testing::XScreen& screen, const std::string& show, Rgb centre) {
+// The colours around the photo's centre as a program shows it centred on the screen; a viewer
+// may centre it a pixel away, and decode it with another rounding.
+struct TCentre {
+  std::vector<Rgb> colours;
+  bool Shows(Rgb c) const {
+    return std::any_of(colours.begin(), colours.end(), [&](Rgb p) {
+      return std::abs(c.r - p.r) <= 6 && std::abs(c.g - p.g) <= 6 && std::abs(c.b - p.b) <= 6;
+    });
+  }
+};
+
+// Starts a program and waits until the screen's centre shows the photo's centre; then takes
+// the peak resident memory and ends the program with a signal.
+ShowRun RunShow(const lv::testing::XScreen& screen, const std::vector<std::string>& command,
+                const TCentre& centre) {
   const int x = screen.Width() / 2, y = screen.Height() / 2;
-  const auto matches = [&](Rgb c) {
-    return std::abs(c.r - centre.r) <= 2 && std::abs(c.g - centre.g) <= 2 &&
-           std::abs(c.b - centre.b) <= 2;
-  };
   ShowRun run;
   const auto start = Clock::now();
-  Process process({show});
+  Process process(command);
   while (Clock::now() - start < std::chrono::seconds(30) && process.Running()) {
-    if (matches(screen.Pixel(x, y))) {
+    if (centre.Shows(screen.Pixel(x, y))) {
       run.firstSlideMs = Milliseconds(Clock::now() - start);
       run.peakKb = PeakResidentKb(process.Pid());
       break;
@@ -172,23 +183,88 @@ ShowRun RunShow(const lv::testing::XScreen& screen, const std::string& show, Rgb
   }
   process.Signal(SIGTERM);
   process.Wait();
-  while (matches(screen.Pixel(x, y)) && Clock::now() - start < std::chrono::seconds(40))
+  while (centre.Shows(screen.Pixel(x, y)) && Clock::now() - start < std::chrono::seconds(40))
     ::usleep(1000);  // the window has gone
   return run;
 }
 
-// The photo's pixel at the centre of the screen, as the runtime shows it.
-Rgb CentrePixel(const std::string& photo) {
+// The photo's pixels at and around the centre of the screen, as the runtime shows it.
+TCentre CentreOf(const std::string& photo, bool fit) {
   std::uint32_t size = 0;
-  lv::runtime::TShowState show = lv::bench::PhotoAsShow(photo, false, size);
+  lv::runtime::TShowState show = lv::bench::PhotoAsShow(photo, fit, size);
   LoadPhoto(show, 0, size, kScreen);
   const auto info = lv::runtime::dib::ReadInfoHeader(show.ImageHeader.data());
-  const int px = kScreen.Width / 2 - lv::runtime::CentredStart(kScreen.Width, info.Width);
-  const int py = kScreen.Height / 2 - lv::runtime::CentredStart(kScreen.Height, info.Height);
+  const int cx = kScreen.Width / 2 - lv::runtime::CentredStart(kScreen.Width, info.Width);
+  const int cy = kScreen.Height / 2 - lv::runtime::CentredStart(kScreen.Height, info.Height);
   const std::size_t stride = lv::runtime::dib::RowStride(info.Width, 24);
-  const std::uint8_t* bgr =
-      show.ImageBits.data() + static_cast<std::size_t>(info.Height - 1 - py) * stride + 3 * px;
-  return {bgr[2], bgr[1], bgr[0]};
+  TCentre centre;
+  for (int py = std::max(0, cy - 2); py <= std::min(info.Height - 1, cy + 2); ++py) {
+    for (int px = std::max(0, cx - 2); px <= std::min(info.Width - 1, cx + 2); ++px) {
+      const std::uint8_t* bgr =
+          show.ImageBits.data() + static_cast<std::size_t>(info.Height - 1 - py) * stride + 3 * px;
+      if (px == cx && py == cy)
+        centre.colours.insert(centre.colours.begin(), {bgr[2], bgr[1], bgr[0]});
+      else
+        centre.colours.push_back({bgr[2], bgr[1], bgr[0]});
+    }
+  }
+  return centre;
+}
+
+// The runtime's own centre pixel only: the show must show exactly it.
+TCentre Exactly(TCentre centre) {
+  centre.colours.resize(1);
+  return centre;
+}
+
+// A one-slide show of the photo, at natural size or fitted.
+std::string OneSlideShow(const std::string& work, const std::string& name, const Bytes& runtime,
+                         const std::string& photo, bool fit) {
+  const std::string path = work + "/" + name + ".scr";
+  WriteShow(path, runtime, lv::fixtures::ReadFile(photo), 0, 0, fit);
+  return path;
+}
+
+// Paired rounds of the show and a reference: the first pixel of each, and the show's peak.
+struct TPairedShow {
+  Stats show, reference, peakMb;
+};
+TPairedShow PairedShow(const lv::testing::XScreen& screen, const std::string& show,
+                       const TCentre& centre, const std::vector<std::string>& reference,
+                       const TCentre* referenceCentre) {
+  std::vector<double> shows, references, peaks;
+  for (int round = 0; round < kRounds; ++round) {
+    const ShowRun run = RunShow(screen, {show}, Exactly(centre));
+    const double ms = referenceCentre ? RunShow(screen, reference, *referenceCentre).firstSlideMs
+                                      : RunTimed(reference).ms;
+    if (run.firstSlideMs < 0 || ms < 0) {
+      std::fprintf(stderr, "bench_runtime: %s or %s failed\n", show.c_str(), reference[0].c_str());
+      std::exit(1);
+    }
+    shows.push_back(run.firstSlideMs);
+    references.push_back(ms);
+    peaks.push_back(run.peakKb / 1024.0);
+  }
+  return {Of(shows), Of(references), Of(peaks)};
+}
+
+void FirstPixelRow(const char* name, const TPairedShow& run, const char* reference, double target) {
+  const double ratio = run.show.median / run.reference.median;
+  std::printf(
+      "first slide %-22s %6.1f ms (min %6.1f) | %s %6.1f (min %6.1f): %.2f, min %.2f "
+      "(target <= %.2f, %s) | peak %.1f MiB\n",
+      name, run.show.median, run.show.minimum, reference, run.reference.median,
+      run.reference.minimum, ratio, run.show.minimum / run.reference.minimum, target,
+      Verdict(ratio, target).c_str(), run.peakMb.median);
+  std::fflush(stdout);
+}
+
+void MemoryRow(const char* name, const TPairedShow& run, double targetMb) {
+  std::printf(
+      "peak memory %-22s %6.1f MiB (min %6.1f) (target <= %.0f, %s)\n", name,
+      run.peakMb.median, run.peakMb.minimum, targetMb,
+      run.peakMb.median <= targetMb ? "meets" : "MISSES");
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -203,9 +279,9 @@ int main(int argc, char** argv) {
 
   // Per-slide load.
   LoadRow("24 MP 4:2:0, natural", camera, false, 0.9, 0.4);
-  LoadRow("24 MP 4:2:0, fit", camera, true, 0.9, 0.4);
+  LoadRow("24 MP 4:2:0, fit", camera, true, 0.7, 0.4);
   LoadRow("24 MP 4:4:4, natural", work + "/camera444.jpg", false, 0.9, 0.4);
-  LoadRow("24 MP 4:4:4, fit", work + "/camera444.jpg", true, 0.9, 0.4);
+  LoadRow("24 MP 4:4:4, fit", work + "/camera444.jpg", true, 0.7, 0.4);
   LoadRow("1920 x 1080 (fits)", work + "/fitting.jpg", false, 1.05, 0);
   LoadRow("greyscale 24 MP, natural", work + "/grey.jpg", false, 0.9, 0);
   LoadRow("greyscale 1920 x 1080 (fits)", work + "/greyfitting.jpg", false, 1.1, 0);
@@ -216,49 +292,54 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Bytes runtime = lv::fixtures::ReadFile(runtimePath);
-  const Bytes photo = lv::fixtures::ReadFile(camera);
-  const Rgb centre = CentrePixel(camera);
-  const std::string single = work + "/single.scr", big = work + "/big.scr";
-  WriteShow(single, runtime, photo, 0, 0);
+  const std::vector<std::string> feh = {"/usr/bin/feh", "--fullscreen", "--hide-pointer", "--zoom",
+                                        "100"};
+  const auto withPhoto = [](std::vector<std::string> command, const std::string& photo) {
+    command.push_back(photo);
+    return command;
+  };
 
-  // First slide on screen and the show's peak memory, paired with djpeg -ppm.
-  std::vector<double> starts, djpegs, peaks;
-  for (int round = 0; round < kRounds; ++round) {
-    const ShowRun run = RunShow(screen, single, centre);
-    const Run djpeg = RunTimed({"/usr/bin/djpeg", "-ppm", "-outfile", "/dev/null", camera});
-    if (run.firstSlideMs < 0 || djpeg.ms < 0) {
-      std::fprintf(stderr, "bench_runtime: the show or djpeg failed\n");
-      return 1;
-    }
-    starts.push_back(run.firstSlideMs);
-    djpegs.push_back(djpeg.ms);
-    peaks.push_back(run.peakKb / 1024.0);
+  // The first pixel: a tiny photo and 24 megapixels against feh, the fit against djpeg -ppm.
+  const std::string tiny = work + "/tiny.jpg";
+  const TCentre tinyCentre = CentreOf(tiny, false), cameraCentre = CentreOf(camera, false);
+  const TCentre fittedCentre = CentreOf(camera, true);
+  FirstPixelRow("tiny 64 x 64",
+                PairedShow(screen, OneSlideShow(work, "tiny", runtime, tiny, false), tinyCentre,
+                           withPhoto(feh, tiny), &tinyCentre),
+                "feh", 1.2);
+  const std::string natural24 = OneSlideShow(work, "natural24", runtime, camera, false);
+  FirstPixelRow("24 MP 4:2:0, natural",
+                PairedShow(screen, natural24, cameraCentre, withPhoto(feh, camera), &cameraCentre),
+                "feh", 0.35);
+  const std::string fit24 = OneSlideShow(work, "fit24", runtime, camera, true);
+  FirstPixelRow("24 MP 4:2:0, fit",
+                PairedShow(screen, fit24, fittedCentre,
+                           {"/usr/bin/djpeg", "-ppm", "-outfile", "/dev/null", camera}, nullptr),
+                "djpeg -ppm", 1.0);
+
+  // Peak memory on 1920 x 1080, 24 and 48 megapixels alike.
+  const std::string camera48 = work + "/camera48.jpg";
+  const std::vector<std::string> nothing = {"/bin/true"};
+  for (const auto& [name, photo, fit, target] :
+       {std::tuple{"24 MP, natural", camera, false, 24.0},
+        std::tuple{"24 MP, fit", camera, true, 26.0},
+        std::tuple{"48 MP, natural", camera48, false, 24.0},
+        std::tuple{"48 MP, fit", camera48, true, 26.0}}) {
+    const std::string show = OneSlideShow(work, "memory", runtime, photo, fit);
+    MemoryRow(name, PairedShow(screen, show, CentreOf(photo, fit), nothing, nullptr), target);
   }
-  const Stats start = Of(starts), djpeg = Of(djpegs), peak = Of(peaks);
-  const double difference = start.median - djpeg.median;
-  std::printf(
-      "first slide 24 MP 4:2:0      %6.1f ms (min %6.1f) | djpeg -ppm %6.1f (min %6.1f): "
-      "%+.1f ms (target <= +150, %s)\n",
-      start.median, start.minimum, djpeg.median, djpeg.minimum, difference,
-      difference <= 150 ? "meets" : "MISSES");
-  const double bitmapMb =
-      lv::runtime::dib::RowStride(kScreen.Width, 24) * kScreen.Height / kMegabyte;
-  const double memoryTarget = 3 * bitmapMb + 20;
-  std::printf(
-      "peak memory showing it       %6.1f MB (min %6.1f) | 3 x the %.1f MB bitmap + 20 MB = "
-      "%.1f MB (%s)\n",
-      peak.median, peak.minimum, bitmapMb, memoryTarget,
-      peak.median <= memoryTarget ? "meets" : "MISSES");
 
   // Memory of a 500 MB show against its last photo alone.
+  const Bytes photo = lv::fixtures::ReadFile(camera);
+  const std::string big = work + "/big.scr";
   WriteShow(big, runtime, photo, 499,
             static_cast<std::uint32_t>(kBigShowBytes - runtime.size() - photo.size()));
   struct stat bigStatus {};
   ::stat(big.c_str(), &bigStatus);
-  const ShowRun alone = RunShow(screen, single, centre);
-  const ShowRun inBig = RunShow(screen, big, centre);
+  const ShowRun alone = RunShow(screen, {natural24}, Exactly(cameraCentre));
+  const ShowRun inBig = RunShow(screen, {big}, Exactly(cameraCentre));
   std::printf(
-      "memory of a %lld-byte show  %6.1f MB | the photo alone %.1f MB: difference %.1f MB "
+      "memory of a %lld-byte show  %6.1f MiB | the photo alone %.1f MiB: difference %.1f MiB "
       "(target within 5)\n",
       static_cast<long long>(bigStatus.st_size), inBig.peakKb / 1024.0, alone.peakKb / 1024.0,
       (inBig.peakKb - alone.peakKb) / 1024.0);
