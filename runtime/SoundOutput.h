@@ -17,4 +17,11 @@ class SoundOutput {
   virtual void Stop() = 0;
 };
 
+// No sound at all, for a show drawn in Windows' preview monitor.
+class NoSound final : public SoundOutput {
+ public:
+  void PlayLooped(const std::uint8_t*, std::size_t) override {}
+  void Stop() override {}
+};
+
 }  // namespace lv::runtime

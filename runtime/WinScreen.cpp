@@ -28,6 +28,32 @@ UINT SystemMessage(MessageKind kind) {
   }
 }
 
+// The timer with which a preview looks for its parent, and how often.
+constexpr UINT_PTR kParentTimer = 1;
+constexpr UINT kParentCheckMs = 250;
+
+// The virtual screen: the rectangle around every monitor, in screen coordinates.
+TRect VirtualScreen() {
+  return TRect{::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN),
+               ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (::GetMonitorInfoA(monitor, &info)) {
+    const RECT& r = info.rcMonitor;
+    reinterpret_cast<std::vector<TRect>*>(list)->push_back(
+        TRect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+  }
+  return TRUE;
+}
+
+bool IsInput(UINT message) {
+  return message == WM_MOUSEMOVE || message == WM_KEYDOWN || message == WM_LBUTTONDOWN ||
+         message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+}
+
 // The system's messages as the show's. Keys with Alt held and F10 arrive as WM_SYSKEYDOWN and
 // are left to the default procedure, which turns Alt+F4 into WM_DESTROY.
 std::optional<Message> ShowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -54,7 +80,8 @@ std::optional<Message> ShowMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-WinScreen::WinScreen(HINSTANCE instance) : instance_(instance) {}
+WinScreen::WinScreen(HINSTANCE instance, HWND previewParent)
+    : instance_(instance), parent_(previewParent) {}
 
 WinScreen::~WinScreen() {
   if (class_ != 0) ::UnregisterClassA(kWindowClass, instance_);
@@ -70,9 +97,16 @@ LRESULT CALLBACK WinScreen::WindowProc(HWND window, UINT message, WPARAM wParam,
   // class background) before the show draws the slide over it.
   const LRESULT result = ::DefWindowProcA(window, message, wParam, lParam);
   auto* self = reinterpret_cast<WinScreen*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (self != nullptr) {
-    if (const auto taken = ShowMessage(message, wParam, lParam)) self->pending_.push_back(*taken);
+  if (self == nullptr) return result;
+  if (self->parent_ != nullptr) {
+    // A preview: input belongs to the settings dialog; the show ends with its parent.
+    if (IsInput(message)) return result;
+    if (message == WM_TIMER && wParam == kParentTimer) {
+      if (!::IsWindow(self->parent_)) self->pending_.push_back(Message{MessageKind::Destroy});
+      return result;
+    }
   }
+  if (const auto taken = ShowMessage(message, wParam, lParam)) self->pending_.push_back(*taken);
   return result;
 }
 
@@ -87,17 +121,24 @@ bool WinScreen::CreateWindow() {
   windowClass.lpszClassName = kWindowClass;
   class_ = ::RegisterClassA(&windowClass);
   if (class_ == 0) return false;
-  const TScreenSize size = ScreenSize();
   // Made visible by ShowWindow, once the payload has been read.
-  window_ = ::CreateWindowExA(WS_EX_TOPMOST, kWindowClass, kWindowTitle, WS_POPUP, 0, 0, size.Width,
-                              size.Height, nullptr, nullptr, instance_, this);
+  if (parent_ != nullptr) {
+    RECT client{};
+    if (!::GetClientRect(parent_, &client)) return false;
+    window_ = ::CreateWindowExA(0, kWindowClass, kWindowTitle, WS_CHILD, 0, 0, client.right,
+                                client.bottom, parent_, nullptr, instance_, this);
+    return window_ != nullptr && ::SetTimer(window_, kParentTimer, kParentCheckMs, nullptr) != 0;
+  }
+  const TRect area = VirtualScreen();
+  window_ = ::CreateWindowExA(WS_EX_TOPMOST, kWindowClass, kWindowTitle, WS_POPUP, area.Left,
+                              area.Top, area.Width, area.Height, nullptr, nullptr, instance_, this);
   return window_ != nullptr;
 }
 
 void WinScreen::ShowWindow() {
   ::ShowWindow(window_, SW_SHOW);
   ::UpdateWindow(window_);
-  ::ShowCursor(FALSE);
+  if (parent_ == nullptr) ::ShowCursor(FALSE);
 }
 
 void WinScreen::HideWindow() {
@@ -158,11 +199,33 @@ void WinScreen::KillTimer() {
 TPoint WinScreen::CursorPos() {
   POINT point{};
   ::GetCursorPos(&point);
+  ::ScreenToClient(window_, &point);
   return TPoint{point.x, point.y};
 }
 
 TScreenSize WinScreen::ScreenSize() {
-  return TScreenSize{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  RECT client{};
+  ::GetClientRect(window_, &client);
+  return TScreenSize{client.right, client.bottom};
+}
+
+std::vector<TMonitor> WinScreen::Monitors() {
+  const TScreenSize window = ScreenSize();
+  if (parent_ != nullptr) {
+    // The miniature of the primary screen.
+    return {TMonitor{{0, 0, window.Width, window.Height},
+                     {::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)}}};
+  }
+  std::vector<TRect> found;
+  ::EnumDisplayMonitors(nullptr, nullptr, &AddMonitor, reinterpret_cast<LPARAM>(&found));
+  // In window coordinates: the window starts at the virtual screen's corner.
+  const TRect area = VirtualScreen();
+  std::vector<TMonitor> monitors;
+  for (const TRect& r : found)
+    monitors.push_back(
+        {{r.Left - area.Left, r.Top - area.Top, r.Width, r.Height}, {r.Width, r.Height}});
+  if (monitors.empty()) monitors.push_back({{0, 0, window.Width, window.Height}, window});
+  return monitors;
 }
 
 int WinScreen::DisplayDepth() {
@@ -187,15 +250,19 @@ void WinScreen::FillRect(int left, int top, int width, int height, std::uint32_t
   ::DeleteObject(brush);
 }
 
-bool WinScreen::DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left,
-                           int top) {
+bool WinScreen::DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left, int top,
+                           const TRect& clip) {
   const HDC dc = PaintDc();
   if (dc == nullptr) return false;
   const dib::TDibInfo info = dib::ReadInfoHeader(header);
+  const int saved = ::SaveDC(dc);
+  ::IntersectClipRect(dc, clip.Left, clip.Top, clip.Left + clip.Width, clip.Top + clip.Height);
   // The slide image is already a device-independent bitmap: drawn 1:1, never stretched.
-  return ::StretchDIBits(dc, left, top, info.Width, info.Height, 0, 0, info.Width, info.Height,
-                         bits, reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS,
-                         SRCCOPY) != 0;
+  const bool drawn =
+      ::StretchDIBits(dc, left, top, info.Width, info.Height, 0, 0, info.Width, info.Height, bits,
+                      reinterpret_cast<const BITMAPINFO*>(header), DIB_RGB_COLORS, SRCCOPY) != 0;
+  ::RestoreDC(dc, saved);
+  return drawn;
 }
 
 void WinScreen::EndPaint() {
