@@ -29,9 +29,10 @@ struct RuntimeHost {
   std::vector<std::string> launcher;
   // Extra environment of every show process.
   std::vector<std::string> env;
-  // True when "/p" (any case, "-p", "/p:HANDLE") opens no window and ends at once, as
-  // Windows' preview monitor needs; false when the runtime reads no arguments at all.
-  bool previewArgumentEnds = false;
+  // True when the runtime reads Windows' starts: "/p HANDLE" (any case, "-p", "/p:HANDLE")
+  // draws into that window and ends at once without one, "/c" shows a message box instead of
+  // the show; false when the runtime reads no arguments at all.
+  bool readsWindowsStarts = false;
   // Sets up capturing what a show plays into the raw file capture (16-bit samples of the
   // WAV's own rate and channels); returns the extra environment of the show's process.
   std::vector<std::string> (*captureSound)(const std::string& capture) = nullptr;
@@ -69,9 +70,20 @@ class RuntimeE2E : public ::testing::TestWithParam<RuntimeHost> {
                 const std::vector<std::string>& env = {}) const;
 
   const RuntimeHost& Host() const { return GetParam(); }
+  // Waits until an X window of the given name exists; false after 15 seconds.
+  static bool WaitForWindowNamed(const std::string& name);
 
   XScreen screen_;
   fixtures::TempDir dir_;
+};
+
+// The cases on two monitors side by side (RuntimeMonitorsE2ECases.cpp): a 1440 x 600 screen
+// whose RandR monitors are 800 x 600 at (0, 0) and 640 x 480 at (800, 0).
+class TwoMonitorsE2E : public RuntimeE2E {
+ protected:
+  void SetUp() override;
+  // A photo red on its left half and blue on its right.
+  std::string Halves(int width, int height) const;
 };
 
 // Runs a command to its end; its exit status, or -1 after a minute.

@@ -65,6 +65,15 @@ bool RuntimeE2E::WaitForPixel(int x, int y, Rgb colour, std::chrono::millisecond
   return false;
 }
 
+bool RuntimeE2E::WaitForWindowNamed(const std::string& name) {
+  const auto end = Clock::now() + 15s;
+  while (Clock::now() < end) {
+    if (RunToEnd({"/usr/bin/xdotool", "search", "--name", name}) == 0) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
 void RuntimeE2E::Input(const std::vector<std::string>& xdotoolArgs) {
   std::vector<std::string> command = {"/usr/bin/xdotool"};
   command.insert(command.end(), xdotoolArgs.begin(), xdotoolArgs.end());
@@ -344,24 +353,39 @@ TEST_P(RuntimeE2E, AShowRebuiltUnderItsNameWhileItRunsKeepsShowingItsOwnPhotos) 
 
 // Windows starts a screen saver with "/s" to run it, "/c" to configure it and "/p HANDLE" for
 // the preview monitor of its settings; anything else may come too.
+enum class Starts { Show, EndsAtOnce, SettingsBox };
 struct StartCase {
   std::vector<std::string> args;
-  bool preview;  // asks for the preview monitor
+  Starts onWindows;  // what the Windows runtime does; the Linux runtime shows the show
 };
 
-TEST_P(RuntimeE2E, EveryStartRunsTheFullScreenShowExceptWindowsPreview) {
+TEST_P(RuntimeE2E, EveryStartRunsTheFullScreenShowExceptWindowsPreviewAndSettings) {
   const auto show = Show(GreenSlide(Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9}))));
-  for (const StartCase& c : std::vector<StartCase>{{{}, false},
-                                                   {{"/s"}, false},
-                                                   {{"/c"}, false},
-                                                   {{"/pizza"}, false},
-                                                   {{"/p", "1234"}, true},
-                                                   {{"/P:1234"}, true},
-                                                   {{"-p", "1234"}, true}}) {
+  // 1234 names no window: the preview has nowhere to draw.
+  for (const StartCase& c : std::vector<StartCase>{{{}, Starts::Show},
+                                                   {{"/s"}, Starts::Show},
+                                                   {{"/c"}, Starts::SettingsBox},
+                                                   {{"/C:1234"}, Starts::SettingsBox},
+                                                   {{"/pizza"}, Starts::Show},
+                                                   {{"/p", "1234"}, Starts::EndsAtOnce},
+                                                   {{"/P:1234"}, Starts::EndsAtOnce},
+                                                   {{"-p", "1234"}, Starts::EndsAtOnce},
+                                                   {{"/p"}, Starts::EndsAtOnce}}) {
     SCOPED_TRACE(c.args.empty() ? std::string("no arguments") : c.args[0]);
+    const Starts expected = Host().readsWindowsStarts ? c.onWindows : Starts::Show;
     const Rgb before = Pixel(5, 5);
     Process run = Start(show, c.args);
-    if (c.preview && Host().previewArgumentEnds) {
+    if (expected == Starts::SettingsBox) {
+      // A message box, no show; OK ends the program.
+      ASSERT_TRUE(WaitForWindowNamed("Corvantis Lumivane ScreenSaver"));
+      EXPECT_TRUE(Near(Pixel(5, 5), before)) << "shows " << Describe(Pixel(5, 5));
+      EXPECT_TRUE(run.Running());
+      Input({"search", "--name", "Corvantis Lumivane ScreenSaver", "windowfocus", "--sync", "key",
+             "Return"});
+      EXPECT_EQ(run.Wait(), 0);
+      continue;
+    }
+    if (expected == Starts::EndsAtOnce) {
       EXPECT_EQ(run.Wait(), 0);
       EXPECT_TRUE(Near(Pixel(5, 5), before)) << "shows " << Describe(Pixel(5, 5));
       continue;

@@ -27,6 +27,8 @@ const RuntimeHost kLinux{"Linux", LUMIVANE_SCR_PATH, {"--runtime", LUMIVANE_SCR_
 
 INSTANTIATE_TEST_SUITE_P(Runtime, RuntimeE2E, ::testing::Values(kLinux),
                          [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Runtime, TwoMonitorsE2E, ::testing::Values(kLinux),
+                         [](const auto& info) { return info.param.name; });
 
 using LinuxRuntimeE2E = RuntimeE2E;
 
@@ -102,6 +104,31 @@ TEST_P(LinuxRuntimeE2E, EveryEndIsQuietWithExitCodeZero) {
       ASSERT_TRUE(WaitForPixel(5, 5, fixtures::Rgb{}, 5s) || !Near(Pixel(5, 5), colour));
     }
   }
+}
+
+// A daemon starts one show per monitor, each in a window of its own named in
+// XSCREENSAVER_WINDOW: each draws its slide centred in its window, and only a second show for
+// the same window ends at once.
+TEST_P(LinuxRuntimeE2E, ShowsInTwoDaemonWindowsBothDraw) {
+  const fixtures::Rgb red{220, 30, 30};
+  const auto show = Show({Photo("p.jpg", fixtures::MakeJpeg(40, 30, red)) + ":60:" + Hex(kGreen)});
+  const unsigned long left = screen_.MakeWindow(10, 10, 300, 200);
+  const unsigned long right = screen_.MakeWindow(330, 250, 300, 200);
+  const auto in = [](unsigned long window) {
+    return std::vector<std::string>{"XSCREENSAVER_WINDOW=" + std::to_string(window)};
+  };
+  Process first = Start(show, {}, in(left));
+  Process second = Start(show, {}, in(right));
+  ASSERT_TRUE(WaitForPixel(15, 15, kGreen));
+  ASSERT_TRUE(WaitForPixel(335, 255, kGreen));
+  ExpectPixels({{160, 110, red}, {139, 110, kGreen}, {480, 350, red}, {459, 350, kGreen}}, 12);
+  EXPECT_EQ(Start(show, {}, in(left)).Wait(), 0);
+  EXPECT_TRUE(first.Running());
+  EXPECT_TRUE(second.Running());
+  first.Signal(SIGTERM);
+  second.Signal(SIGTERM);
+  EXPECT_EQ(first.Wait(), 0);
+  EXPECT_EQ(second.Wait(), 0);
 }
 
 // A screen saver vanishes at once on input, whatever its sound output takes to stop: the

@@ -28,6 +28,13 @@ class WinePrefix : public ::testing::Environment {
     // No Mono or Gecko installer is offered.
     ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
     ASSERT_EQ(Process({"/usr/bin/wineboot", "-i"}).Wait(300s), 0) << "no Wine prefix";
+    // Wine's X11 driver finds monitors through Xinerama, which reports the X server's RandR
+    // monitors; through RandR it would see one output. It reads the setting when it starts.
+    ASSERT_EQ(Process({kWine, "reg", "add", "HKCU\\Software\\Wine\\X11 Driver", "/v", "UseXRandR",
+                       "/t", "REG_SZ", "/d", "N", "/f"})
+                  .Wait(60s),
+              0);
+    Process({"/usr/bin/wineserver", "-k"}).Wait(30s);
   }
   void TearDown() override {
     Process({"/usr/bin/wineserver", "-k"}).Wait(30s);
@@ -47,18 +54,15 @@ std::vector<std::string> CaptureWithAlsaFile(const std::string& capture) {
   return {};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runtime, RuntimeE2E,
-    // The shows are built as a user builds them: lvbuild --target windows takes the runtime
-    // from its own folder, the install folder, where LUMIVANE_WIN64_PATH lies.
-    ::testing::Values(RuntimeHost{"Windows",
-                                  LUMIVANE_WIN64_PATH,
-                                  {"--target", "windows"},
-                                  {kWine},
-                                  {},
-                                  true,
-                                  CaptureWithAlsaFile}),
-    [](const auto& info) { return info.param.name; });
+// The shows are built as a user builds them: lvbuild --target windows takes the runtime from
+// its own folder, the install folder, where LUMIVANE_WIN64_PATH lies.
+const RuntimeHost kWindows{"Windows", LUMIVANE_WIN64_PATH, {"--target", "windows"}, {kWine}, {},
+                           true,      CaptureWithAlsaFile};
+
+INSTANTIATE_TEST_SUITE_P(Runtime, RuntimeE2E, ::testing::Values(kWindows),
+                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Runtime, TwoMonitorsE2E, ::testing::Values(kWindows),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace lv::testing

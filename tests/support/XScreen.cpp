@@ -47,4 +47,14 @@ void XScreen::MovePointer(int x, int y) const {
   XSync(Of(display_), False);
 }
 
+unsigned long XScreen::MakeWindow(int x, int y, int width, int height) const {
+  Display* display = Of(display_);
+  const Window window =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), 0, 0, 0);
+  XMapWindow(display, window);
+  XSync(display, False);
+  return window;
+}
+
 }  // namespace lv::testing

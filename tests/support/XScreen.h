@@ -20,6 +20,9 @@ class XScreen {
   // The colour of the root window's pixel at (x, y).
   fixtures::Rgb Pixel(int x, int y) const;
   void MovePointer(int x, int y) const;
+  // Makes and maps a plain child window of the root, as a screen-saver daemon does for each
+  // monitor; it goes when this connection closes. Its id.
+  unsigned long MakeWindow(int x, int y, int width, int height) const;
 
  private:
   void* display_ = nullptr;

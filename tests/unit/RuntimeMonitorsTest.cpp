@@ -3,9 +3,8 @@
 // photo at natural size, cut to each monitor, and fitted; and the miniature of a preview.
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include "runtime/MonitorLayout.h"
+#include "tests/support/TwoMonitors.h"
 #include "tests/unit/RuntimeSupport.h"
 
 namespace lv::testing {
@@ -16,17 +15,8 @@ using fixtures::Rgb;
 using runtime::Message;
 using runtime::MessageKind;
 
-const Rgb kRed{220, 30, 30}, kBlue{30, 30, 220};
-constexpr std::uint32_t kColour = 0x0000C800;  // green as a COLORREF
-const Rgb kGreen{0, 200, 0};
-
-// A photo red on its left half and blue on its right.
-fixtures::Bytes Halves(int width, int height) {
-  fixtures::JpegOptions options;
-  options.quality = 95;
-  return fixtures::EncodeJpeg(
-      width, height, [width](int x, int) { return x < width / 2 ? kRed : kBlue; }, options);
-}
+using namespace two_monitors;
+constexpr std::uint32_t kColour = 0x0000C800;  // kGreen as a COLORREF
 
 // The show of one slide of `photo` on green, painted once on `screen`.
 struct Painted {
@@ -48,13 +38,12 @@ struct Painted {
 
 FakeScreen TwoMonitors() {
   FakeScreen screen;
-  screen.size = {1440, 600};
+  screen.size = {kWidth, kHeight};
   screen.monitors = {{{0, 0, 800, 600}, {800, 600}}, {{800, 0, 640, 480}, {640, 480}}};
   return screen;
 }
 
-void ExpectPixels(const FakeScreen& screen,
-                  const std::vector<std::tuple<int, int, Rgb>>& expected) {
+void ExpectPixels(const FakeScreen& screen, const Pixels& expected) {
   for (const auto& [x, y, colour] : expected) {
     const Rgb seen = screen.Pixel(x, y);
     EXPECT_TRUE(Near(seen, colour, 12))
@@ -67,24 +56,7 @@ TEST(RuntimeMonitors, APhotoIsCentredOnEachMonitorOnTheSlidesColour) {
   // 200 x 100: at (300, 250) on the left monitor and at (800 + 220, 190) on the right one.
   Painted show(screen, Halves(200, 100), false);
   ASSERT_EQ(screen.draws.size(), 2u);
-  ExpectPixels(screen, {{299, 300, kGreen},
-                        {300, 300, kRed},
-                        {499, 300, kBlue},
-                        {500, 300, kGreen},
-                        {420, 249, kGreen},
-                        {420, 250, kBlue},
-                        {420, 349, kBlue},
-                        {420, 350, kGreen},
-                        {1019, 240, kGreen},
-                        {1020, 240, kRed},
-                        {1219, 240, kBlue},
-                        {1220, 240, kGreen},
-                        {1140, 189, kGreen},
-                        {1140, 190, kBlue},
-                        {1140, 289, kBlue},
-                        {1140, 290, kGreen},
-                        {1439, 599, kGreen},
-                        {1100, 500, kGreen}});
+  ExpectPixels(screen, NaturalPixels());
   EXPECT_TRUE(show.saver.Shrunk.empty());  // both monitors paint the one decoded image
 }
 
@@ -115,18 +87,7 @@ TEST(RuntimeMonitors, AFitShowFitsEachMonitorFromOneDecode) {
   Painted show(screen, Halves(1280, 480), true);
   EXPECT_EQ(runtime::dib::ReadInfoHeader(show.saver.Show.ImageHeader.data()).Width, 800);
   EXPECT_EQ(show.saver.Shrunk.size(), 1u);
-  ExpectPixels(screen, {{0, 149, kGreen},
-                        {0, 150, kRed},
-                        {396, 449, kRed},
-                        {404, 300, kBlue},
-                        {799, 449, kBlue},
-                        {400, 450, kGreen},
-                        {800, 119, kGreen},
-                        {800, 120, kRed},
-                        {1116, 359, kRed},
-                        {1124, 240, kBlue},
-                        {1439, 359, kBlue},
-                        {1120, 360, kGreen}});
+  ExpectPixels(screen, FitPixels());
   // A repaint draws the shrunk image again without shrinking anew.
   ASSERT_TRUE(ScreenSaverWndProc(show.saver, Message{MessageKind::Paint}));
   EXPECT_EQ(show.saver.Shrunk.size(), 1u);
