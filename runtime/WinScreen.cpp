@@ -106,7 +106,14 @@ LRESULT CALLBACK WinScreen::WindowProc(HWND window, UINT message, WPARAM wParam,
       return result;
     }
   }
-  if (const auto taken = ShowMessage(message, wParam, lParam)) self->pending_.push_back(*taken);
+  if (const auto taken = ShowMessage(message, wParam, lParam)) {
+    self->pending_.push_back(*taken);
+    // A window destroyed from another thread (a preview's, with its parent) gets WM_DESTROY
+    // while GetMessage handles a sent message, and GetMessage then waits on for a posted one:
+    // a thread message wakes it, so the close runs at once.
+    if (taken->Kind == MessageKind::Destroy)
+      ::PostThreadMessageA(::GetCurrentThreadId(), WM_NULL, 0, 0);
+  }
   return result;
 }
 
