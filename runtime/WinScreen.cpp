@@ -187,7 +187,10 @@ bool WinScreen::EndRequested(TPoint start) {
   for (const UINT kind :
        {WM_KEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_DESTROY, WM_MOUSEMOVE}) {
     MSG system{};
-    if (!::PeekMessageA(&system, nullptr, kind, kind, PM_NOREMOVE)) continue;
+    // A preview's input is the settings dialog's: it interrupts no decode.
+    if ((parent_ != nullptr && IsInput(kind)) ||
+        !::PeekMessageA(&system, nullptr, kind, kind, PM_NOREMOVE))
+      continue;
     const auto waiting = ShowMessage(system.message, system.wParam, system.lParam);
     if (waiting && EndsShow(*waiting, start)) return true;
   }
