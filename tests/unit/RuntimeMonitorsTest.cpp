@@ -29,6 +29,7 @@ struct Painted {
             {{0, 60, kColour}}, {photo}, {},
             fit ? show::kReservedValue | show::kReservedFitToScreen : show::kReservedValue)),
         saver{screen, sound, file.State(), {}} {
+    screen.paintPixels = true;
     saver.Show.DisplayDepth = screen.depth;
     EXPECT_TRUE(ScreenSaverWndProc(saver, Message{MessageKind::Create}));
     EXPECT_TRUE(ScreenSaverWndProc(saver, Message{MessageKind::Timer}));

@@ -1,6 +1,6 @@
 // What the runtime's unit tests share: a fake screen layer and sound that record what the
-// window procedure asks of them (the screen also paints into pixels of its own), and show
-// files crafted byte by byte.
+// window procedure asks of them (the screen also paints into pixels of its own where asked), and
+// show files crafted byte by byte.
 #pragma once
 
 #include <algorithm>
@@ -35,7 +35,9 @@ struct FakeScreen : runtime::Screen {
   runtime::TPoint cursor{100, 100};
   runtime::TScreenSize size{1024, 768};
   std::vector<runtime::TMonitor> monitors;  // none: the whole window is one monitor
-  std::vector<fixtures::Rgb> pixels;  // what was painted, row by row; sized at the first paint
+  // What was painted, row by row, when paintPixels asks for it (sized at the first paint).
+  bool paintPixels = false;
+  std::vector<fixtures::Rgb> pixels;
   int depth = 24;
   std::deque<runtime::Message> queue;  // posted messages, delivered first
   std::deque<runtime::Message> input;  // the user's input, delivered when nothing is posted
@@ -124,6 +126,7 @@ struct FakeScreen : runtime::Screen {
   // Sets the pixels of the rectangle that lie in the window.
   template <typename Colour>
   void Paint(runtime::TRect area, Colour colour) {
+    if (!paintPixels) return;
     pixels.resize(static_cast<std::size_t>(size.Width) * size.Height);
     for (int y = std::max(0, area.Top); y < std::min(size.Height, area.Top + area.Height); ++y)
       for (int x = std::max(0, area.Left); x < std::min(size.Width, area.Left + area.Width); ++x)
