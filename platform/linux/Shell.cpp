@@ -13,16 +13,12 @@
 #include <sstream>
 
 #include "platform/Paths.h"
+#include "platform/ShellVerb.h"
 #include "platform/System.h"
 #include "platform/linux/ScreenSaverInstall.h"
 
 namespace lv::platform {
 namespace {
-
-ShellHandler& Handler() {
-  static ShellHandler handler;
-  return handler;
-}
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -111,15 +107,7 @@ bool LiesInside(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
-void SetShellHandler(ShellHandler handler) {
-  Handler() = std::move(handler);
-}
-
-void ShellExecute(ShellVerb verb, const std::string& path, const std::string& workdir) {
-  if (Handler()) {
-    Handler()(verb, path, workdir);
-    return;
-  }
+void RunShellVerb(ShellVerb verb, const std::string& path, const std::string& workdir) {
   switch (verb) {
     case ShellVerb::Open:
       Open(path, workdir);
