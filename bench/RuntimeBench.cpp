@@ -260,10 +260,9 @@ void FirstPixelRow(const char* name, const TPairedShow& run, const char* referen
 }
 
 void MemoryRow(const char* name, const TPairedShow& run, double targetMb) {
-  std::printf(
-      "peak memory %-22s %6.1f MiB (min %6.1f) (target <= %.0f, %s)\n", name,
-      run.peakMb.median, run.peakMb.minimum, targetMb,
-      run.peakMb.median <= targetMb ? "meets" : "MISSES");
+  std::printf("peak memory %-22s %6.1f MiB (min %6.1f) (target <= %.0f, %s)\n", name,
+              run.peakMb.median, run.peakMb.minimum, targetMb,
+              run.peakMb.median <= targetMb ? "meets" : "MISSES");
   std::fflush(stdout);
 }
 
