@@ -2,13 +2,12 @@
 // reader that refuses reads outside it must get the same verdict as from memory, and a
 // playable verdict must be safe to hand to the players: the samples lie within the image,
 // and SDL_LoadWAV_RW takes the image from memory with the format and frames the check found.
-#include <SDL.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
 #include "showfile/WavCheck.h"
+#include "tests/support/SdlWav.h"
 
 namespace {
 
@@ -33,15 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(layout.DataOffset <= size && layout.DataSize <= size - layout.DataOffset);
   Require(layout.BlockAlign != 0 && layout.DataSize >= layout.BlockAlign);
 
-  SDL_AudioSpec spec{};
-  Uint8* samples = nullptr;
-  Uint32 length = 0;
-  Require(SDL_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1, &spec, &samples,
-                         &length) != nullptr);
-  SDL_FreeWAV(samples);
-  Require(spec.channels == layout.Channels);
-  Require(spec.freq == static_cast<int>(layout.SampleRate));
-  const Uint32 frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  Require(length / frame == layout.DataSize / layout.BlockAlign);
+  const auto sdl = lv::fixtures::ReadWithSdl(data, size);
+  Require(sdl.has_value());
+  Require(sdl->Channels == layout.Channels);
+  Require(sdl->SampleRate == static_cast<int>(layout.SampleRate));
+  Require(sdl->Frames == layout.DataSize / layout.BlockAlign);
   return 0;
 }

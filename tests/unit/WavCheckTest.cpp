@@ -1,13 +1,13 @@
 // The sound check on the table of crafted WAVs: each verdict as expected, the reason of a
 // refusal fit for the user, and every playable image taken by SDL_LoadWAV whole, with the
 // samples where the check found them.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
 
 #include "showfile/WavCheck.h"
+#include "tests/support/SdlWav.h"
 #include "tests/support/WavFixtures.h"
 
 namespace lv::testing {
@@ -44,20 +44,13 @@ TEST_P(WavCheckCases, VerdictAsExpected) {
   ASSERT_LE(layout.DataOffset + layout.DataSize, wav.Image.size());
   EXPECT_EQ(std::memcmp(wav.Image.data() + layout.DataOffset - 8, "data", 4), 0);
 
-  SDL_AudioSpec spec{};
-  Uint8* samples = nullptr;
-  Uint32 length = 0;
-  ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.Image.data(), static_cast<int>(wav.Image.size())),
-                           1, &spec, &samples, &length),
-            nullptr)
-      << SDL_GetError();
-  SDL_FreeWAV(samples);
-  EXPECT_EQ(spec.channels, layout.Channels);
-  EXPECT_EQ(spec.freq, static_cast<int>(layout.SampleRate));
-  EXPECT_EQ(SDL_AUDIO_ISFLOAT(spec.format) != 0, layout.Float);
+  const auto sdl = fixtures::ReadWithSdl(wav.Image.data(), wav.Image.size());
+  ASSERT_TRUE(sdl.has_value()) << "SDL_LoadWAV refused the image";
+  EXPECT_EQ(sdl->Channels, layout.Channels);
+  EXPECT_EQ(sdl->SampleRate, static_cast<int>(layout.SampleRate));
+  EXPECT_EQ(sdl->Float, layout.Float);
   // SDL widens 24-bit samples to 32 bits; the frames are the same.
-  const Uint32 frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  EXPECT_EQ(length / frame, layout.DataSize / layout.BlockAlign);
+  EXPECT_EQ(sdl->Frames, layout.DataSize / layout.BlockAlign);
 }
 
 INSTANTIATE_TEST_SUITE_P(Crafted, WavCheckCases, ::testing::ValuesIn(fixtures::CraftedWavs()),
