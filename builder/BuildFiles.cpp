@@ -1,16 +1,12 @@
 #include "builder/BuildFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <random>
 #include <string_view>
 
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 namespace lv {
@@ -37,8 +33,7 @@ std::string RandomSuffix() {
 // alone keeps two builds apart.
 std::string TemporaryStem(const std::string& folder, std::string name) {
   constexpr std::string_view kTag = ".lvbuild-";
-  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-  const std::size_t longest = limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+  const std::size_t longest = platform::LongestName(folder);
   const std::size_t fixed = 1 + kTag.size() + kSuffixSize;
   if (name.size() + fixed > longest) {
     std::size_t keep = longest > fixed ? longest - fixed : 0;
@@ -49,18 +44,14 @@ std::string TemporaryStem(const std::string& folder, std::string name) {
 }
 
 // Why a file of this kind cannot be read as a whole file; empty for a regular file.
-std::string KindReason(const struct stat& st, const std::string& what) {
-  if (S_ISREG(st.st_mode)) return {};
-  if (S_ISDIR(st.st_mode)) return "the " + what + " is a folder, not a file";
+std::string KindReason(const platform::FileInfo& info, const std::string& what) {
+  if (info.Kind == platform::FileKind::Regular) return {};
+  if (info.Kind == platform::FileKind::Folder) return "the " + what + " is a folder, not a file";
   return "the " + what + " is not a regular file";
 }
 
-ssize_t CopyFileRange(int in, int out, std::size_t size) {
-  return ::copy_file_range(in, nullptr, out, nullptr, size, 0);
-}
-
-KernelCopy kernelCopy = CopyFileRange;
-DiskSync diskSync = ::fsync;
+KernelCopy kernelCopy = platform::CopyBetween;
+DiskSync diskSync = platform::SyncFile;
 
 }  // namespace
 
@@ -70,26 +61,25 @@ BuildError SystemError(const std::string& file) {
 
 BuildFailure RegularFileLength(const std::string& path, const std::string& what,
                                std::uint64_t& length) {
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) {
-    return BuildError{path, "the " + what + " is missing"};
+  platform::FileInfo info;
+  if (!platform::LookAt(path, info)) return BuildError{path, "the " + what + " is missing"};
+  if (std::string reason = KindReason(info, what); !reason.empty()) {
+    return BuildError{path, reason};
   }
-  if (std::string reason = KindReason(st, what); !reason.empty()) return BuildError{path, reason};
-  length = static_cast<std::uint64_t>(st.st_size);
+  length = info.Length;
   return std::nullopt;
 }
 
 BuildFailure CheckOutputPath(const std::string& destination,
                              const std::vector<BuildInput>& inputs) {
-  struct stat out {};
-  if (::stat(destination.c_str(), &out) != 0) return std::nullopt;  // a new file
+  platform::FileInfo out;
+  if (!platform::LookAt(destination, out)) return std::nullopt;  // a new file
   if (std::string reason = KindReason(out, "output"); !reason.empty()) {
     return BuildError{destination, reason};
   }
   for (const BuildInput& input : inputs) {
-    struct stat in {};
-    if (::stat(input.Path.c_str(), &in) == 0 && in.st_dev == out.st_dev &&
-        in.st_ino == out.st_ino) {
+    platform::FileInfo in;
+    if (platform::LookAt(input.Path, in) && in.Volume == out.Volume && in.Id == out.Id) {
       return BuildError{destination, "the output is the same file as the " + input.What + " " +
                                          input.Path + "; it would be destroyed"};
     }
@@ -104,12 +94,11 @@ SourceFile::~SourceFile() {
 BuildFailure SourceFile::Open(const std::string& path) {
   Close();
   path_ = path;
-  // Without O_NONBLOCK a FIFO put at the path would hold the open until a writer came.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  fd_ = platform::OpenToRead(path);
   if (fd_ < 0) return SystemError(path);
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) return SystemError(path);
-  if (!S_ISREG(st.st_mode)) {
+  platform::FileInfo info;
+  if (!platform::LookAtOpen(fd_, info)) return SystemError(path);
+  if (info.Kind != platform::FileKind::Regular) {
     Close();
     return BuildError{path, "the file is no longer a regular file"};
   }
@@ -119,7 +108,7 @@ BuildFailure SourceFile::Open(const std::string& path) {
 BuildFailure SourceFile::Read(std::uint8_t* buffer, std::size_t size, std::size_t& got) {
   got = 0;
   while (got < size) {
-    const ssize_t n = ::read(fd_, buffer + got, size - got);
+    const ssize_t n = platform::ReadSome(fd_, buffer + got, size - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return SystemError(path_);
     if (n == 0) break;
@@ -129,16 +118,16 @@ BuildFailure SourceFile::Read(std::uint8_t* buffer, std::size_t size, std::size_
 }
 
 void SourceFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) platform::CloseFile(fd_);
   fd_ = -1;
 }
 
 void SetKernelCopy(KernelCopy copy) {
-  kernelCopy = copy != nullptr ? copy : CopyFileRange;
+  kernelCopy = copy != nullptr ? copy : platform::CopyBetween;
 }
 
 void SetDiskSync(DiskSync sync) {
-  diskSync = sync != nullptr ? sync : ::fsync;
+  diskSync = sync != nullptr ? sync : platform::SyncFile;
 }
 
 OutputFile::~OutputFile() {
@@ -150,10 +139,9 @@ BuildFailure OutputFile::Create(const std::string& destination) {
   destination_ = destination;
   const std::string folder = platform::FolderPart(destination);
   const std::string stem = folder + TemporaryStem(folder, platform::NamePart(destination));
-  // Mode 0777 less the umask: a show file is a program and gets the run bit.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = stem + RandomSuffix();
-    fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0777);
+    fd_ = platform::CreateNewFile(candidate);
     if (fd_ >= 0) {
       temporary_ = candidate;
       return std::nullopt;
@@ -166,7 +154,7 @@ BuildFailure OutputFile::Create(const std::string& destination) {
 BuildFailure OutputFile::Write(const void* data, std::size_t size) {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   while (size > 0) {
-    const ssize_t n = ::write(fd_, bytes, size);
+    const ssize_t n = platform::WriteSome(fd_, bytes, size);
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) errno = EIO;  // a regular file never takes nothing without a reason
     if (n <= 0) return SystemError(destination_);
@@ -206,9 +194,9 @@ BuildFailure OutputFile::Sync() {
   const int fd = fd_;
   fd_ = -1;
   const bool synced = diskSync(fd) == 0;
-  if (!synced || ::close(fd) != 0) {
+  if (!synced || platform::CloseFile(fd) != 0) {
     BuildError error = SystemError(destination_);
-    if (!synced) ::close(fd);  // closed above unless the sync failed
+    if (!synced) platform::CloseFile(fd);  // closed above unless the sync failed
     Discard();
     return error;
   }
@@ -219,7 +207,7 @@ BuildFailure OutputFile::Commit() {
   if (fd_ >= 0) {
     if (auto error = Sync()) return error;
   }
-  if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
+  if (!platform::RenameOver(temporary_, destination_)) {
     BuildError error = SystemError(destination_);
     Discard();
     return error;
@@ -227,19 +215,14 @@ BuildFailure OutputFile::Commit() {
   temporary_.clear();
   // Then the folder's entry: the new name survives a power cut too. The show is already in
   // place here, so a folder that cannot be synced is not a failed build.
-  const std::string folder = platform::FolderPart(destination_);
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  platform::SyncFolder(platform::FolderPart(destination_));
   return std::nullopt;
 }
 
 void OutputFile::Discard() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) platform::CloseFile(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) platform::RemoveFile(temporary_);
   temporary_.clear();
 }
 

@@ -1,10 +1,8 @@
 #include "builder/BuildSound.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
+#include "platform/Files.h"
 #include "showfile/WavCheck.h"
 
 namespace lv {
@@ -16,8 +14,7 @@ std::optional<show::Bytes> ReadAt(int fd, std::uint64_t offset, std::size_t coun
   show::Bytes bytes(count);
   std::size_t got = 0;
   while (got < count) {
-    const ssize_t n =
-        ::pread(fd, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+    const ssize_t n = platform::ReadSomeAt(fd, bytes.data() + got, count - got, offset + got);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return std::nullopt;
     got += static_cast<std::size_t>(n);
@@ -29,8 +26,8 @@ std::optional<show::Bytes> ReadAt(int fd, std::uint64_t offset, std::size_t coun
 
 BuildFailure SoundLength(const std::string& path, std::uint64_t& length) {
   length = 0;
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;  // a silent show
+  platform::FileInfo info;
+  if (!platform::LookAt(path, info)) return std::nullopt;  // a silent show
   if (auto error = RegularFileLength(path, "sound", length)) return error;
   if (length == 0) return std::nullopt;
   SourceFile sound;

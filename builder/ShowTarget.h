@@ -1,6 +1,6 @@
-// The desktop a show file plays on, which decides the runtime copied as its head. Both
-// runtimes lie in the install folder; the header, the order and the photos after them are
-// the same bytes for either.
+// The system a show file plays on, which decides the runtime copied as its head. Both
+// runtimes lie in the install folder on either system; the header, the order and the photos
+// after them are the same bytes for either.
 #pragma once
 
 #include <optional>
@@ -10,16 +10,25 @@
 
 namespace lv {
 
-enum class ShowTarget { ThisDesktop, Windows };
+enum class ShowTarget { Linux, Windows };
+
+// The system these programs run on: where a preview plays and where Install works.
+#ifdef _WIN32
+inline constexpr ShowTarget kThisSystem = ShowTarget::Windows;
+inline constexpr ShowTarget kOtherSystem = ShowTarget::Linux;
+#else
+inline constexpr ShowTarget kThisSystem = ShowTarget::Linux;
+inline constexpr ShowTarget kOtherSystem = ShowTarget::Windows;
+#endif
 
 // The runtime's file name in the install folder.
 constexpr const char* RuntimeFileName(ShowTarget target) {
-  return target == ShowTarget::Windows ? names::kWindowsRuntimeFile : names::kRuntimeFile;
+  return target == ShowTarget::Windows ? names::kWindowsRuntimeFile : names::kLinuxRuntimeFile;
 }
 
 // "linux" or "windows", as lvbuild's --target takes them.
 inline std::optional<ShowTarget> ShowTargetNamed(std::string_view name) {
-  if (name == "linux") return ShowTarget::ThisDesktop;
+  if (name == "linux") return ShowTarget::Linux;
   if (name == "windows") return ShowTarget::Windows;
   return std::nullopt;
 }

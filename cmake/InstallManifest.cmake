@@ -14,9 +14,11 @@ endif()
 #                   the folder it lives in (its URL points into that folder)
 # A name the programs' code uses carries " as CONSTANT": the generated header InstallNames.h
 # defines lv::names::CONSTANT as that name, so the code never spells it.
-set(LUMIVANE_MANIFEST
-  "lvWizard=program"
-  "Lumivane.scr=program as kRuntimeFile"
+# Each system's install folder has its own programs (the Windows folder is also what its
+# installer installs); a script run on Linux for the Windows folder sets
+# LUMIVANE_WINDOWS_MANIFEST. Both folders hold both runtimes, each the head of shows for its
+# own system, so either wizard makes shows for either system.
+set(lumivane_pages_and_pictures
   "License.htm=copy:wizard/resources/links/License.htm as kLicensePage"
   "Tellf.url=copy:wizard/resources/links/Tellf.url as kTellFriendLink"
   "Lumivanehp.url=link:wizard/resources/links/Lumivanehp.url.in as kHomePageLink"
@@ -24,27 +26,54 @@ set(LUMIVANE_MANIFEST
   "Reportb.url=link:wizard/resources/links/Reportb.url.in as kReportBugLink"
   "lv.gif=copy:wizard/resources/pictures/lv.gif"
   "lvLogo.gif=copy:wizard/resources/pictures/lvLogo.gif"
-  "lvbuild=program"
-  "Lumivane-win64.scr=program as kWindowsRuntimeFile"
-  "Readme.htm=copy:wizard/resources/links/Readme.htm"
-  "Uninstall=uninstaller"
 )
+set(lumivane_readme "Readme.htm=copy:wizard/resources/links/Readme.htm")
+if(WIN32 OR LUMIVANE_WINDOWS_MANIFEST)
+  set(LUMIVANE_MANIFEST
+    "lvWizard.exe=program"
+    "Lumivane.scr=program as kWindowsRuntimeFile"
+    ${lumivane_pages_and_pictures}
+    "Lumivane-linux.scr=program as kLinuxRuntimeFile"
+    ${lumivane_readme}
+    "Uninstall.exe=uninstaller"
+  )
+else()
+  set(LUMIVANE_MANIFEST
+    "lvWizard=program"
+    "Lumivane.scr=program as kLinuxRuntimeFile"
+    ${lumivane_pages_and_pictures}
+    "lvbuild=program"
+    "Lumivane-win64.scr=program as kWindowsRuntimeFile"
+    ${lumivane_readme}
+    "Uninstall=uninstaller"
+  )
+endif()
 
 # What install puts outside the install folder, listed here once too. The menu entries in the
-# product's menu folder, in the order Uninstall deletes them, each "NAME.desktop=WHAT:FILE:ICON"
-# with NAME the entry's own Name. WHAT is what it opens: "program" (FILE, a program of the
-# install folder, its comment the description and version its file carries) or "page:COMMENT"
-# (FILE, a page of the install folder, in the desktop's browser). ICON is a picture of the
-# install folder or a name from the desktop's icon theme. The manual pages, each with its
-# source, in the user's man1 folder.
-set(LUMIVANE_MENU_ENTRIES
-  "Lumivane Wizard.desktop=program:lvWizard:lv.gif"
-  "License.desktop=page:License.htm:text-html:Lumivane license agreement"
-  "Uninstall.desktop=program:Uninstall:lv.gif"
-)
-set(LUMIVANE_MANUAL_PAGES
-  "lvbuild.1=lvbuild/lvbuild.1"
-)
+# product's menu folder, in the order Uninstall deletes them, each "NAME.EXT=WHAT:FILE:ICON"
+# with NAME the entry's own Name (EXT: .desktop on Linux, .lnk, a shortcut, on Windows). WHAT
+# is what it opens: "program" (FILE, a program of the install folder, its comment the
+# description and version its file carries) or "page:COMMENT" (FILE, a page of the install
+# folder, in the desktop's browser). ICON is a picture of the install folder or a name from
+# the desktop's icon theme (on Windows the shortcut takes FILE's own icon). On Linux, the
+# manual pages, each with its source, in the user's man1 folder.
+if(WIN32 OR LUMIVANE_WINDOWS_MANIFEST)
+  set(LUMIVANE_MENU_ENTRIES
+    "Lumivane Wizard.lnk=program:lvWizard.exe:lvWizard.exe"
+    "License.lnk=page:License.htm:License.htm:Lumivane license agreement"
+    "Uninstall.lnk=program:Uninstall.exe:Uninstall.exe"
+  )
+  set(LUMIVANE_MANUAL_PAGES)
+else()
+  set(LUMIVANE_MENU_ENTRIES
+    "Lumivane Wizard.desktop=program:lvWizard:lv.gif"
+    "License.desktop=page:License.htm:text-html:Lumivane license agreement"
+    "Uninstall.desktop=program:Uninstall:lv.gif"
+  )
+  set(LUMIVANE_MANUAL_PAGES
+    "lvbuild.1=lvbuild/lvbuild.1"
+  )
+endif()
 
 # lumivane_manifest(<names-var> [KIND <kind>] [DELETED]): the names of the manifest, in
 # order; with KIND only those of that kind (program, uninstaller, copy or link); with DELETED
@@ -85,6 +114,17 @@ function(lumivane_manifest_source name out)
     endif()
   endforeach()
   message(FATAL_ERROR "InstallManifest: ${name} has no source")
+endfunction()
+
+# lumivane_manifest_name(<CONSTANT> <name-var>): the name the code knows as CONSTANT.
+function(lumivane_manifest_name constant out)
+  foreach(entry IN LISTS LUMIVANE_MANIFEST)
+    if(entry MATCHES "^([^=]+)=.* as ${constant}$")
+      set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "InstallManifest: no name is known as ${constant}")
 endfunction()
 
 # lumivane_manifest_constants(<out>): the C++ definitions of the names the code uses, one

@@ -42,7 +42,7 @@ std::string Usage() {
          "  --target  the desktop the show plays on: linux (default) or windows\n"
          "  --runtime the runtime file copied as the head of the show, whatever the target\n"
          "            (default: " +
-         lv::RuntimeFileName(lv::ShowTarget::ThisDesktop) + ", or " +
+         lv::RuntimeFileName(lv::ShowTarget::Linux) + ", or " +
          lv::RuntimeFileName(lv::ShowTarget::Windows) +
          " for windows, in lvbuild's\n"
          "            own folder)\n"
@@ -142,7 +142,7 @@ int main(int argc, char* argv[]) {
   std::string sound;
   std::string runtime;
   bool fit = false;
-  lv::ShowTarget target = lv::ShowTarget::ThisDesktop;
+  lv::ShowTarget target = lv::kThisSystem;
   lv::TPOrder slides;
   std::vector<lv::BuildInput> lists;  // the --slides files, which the show must not replace
   bool options = true;

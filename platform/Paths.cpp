@@ -1,6 +1,6 @@
 #include "platform/Paths.h"
 
-#include <sys/stat.h>
+#include "platform/Files.h"
 
 namespace lv::platform {
 
@@ -21,13 +21,13 @@ std::string ExtensionPart(std::string_view path) {
 }
 
 bool FileExists(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  FileInfo info;
+  return LookAt(path, info) && info.Kind != FileKind::Folder;
 }
 
 bool DirectoryExists(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  FileInfo info;
+  return LookAt(path, info) && info.Kind == FileKind::Folder;
 }
 
 }  // namespace lv::platform

@@ -12,6 +12,7 @@
 #include "LumivaneVersion.h"
 #include "wizard/Labels.h"
 #include "wizard/Look.h"
+#include "wizard/Pictures.h"
 #include "wizard/WMain.h"
 
 TAboutForm* AboutForm = nullptr;
@@ -53,7 +54,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent) {
   AboutLogo->setObjectName(QStringLiteral("AboutLogo"));
   AboutLogo->setGeometry(214, 0, 123, 70);
   AboutLogo->setAlignment(Qt::AlignCenter);
-  AboutLogo->setPixmap(QPixmap(QStringLiteral(":/pictures/AboutLogo.jpg")));
+  AboutLogo->setPixmap(lv::CompiledInPicture(QStringLiteral(":/pictures/AboutLogo.jpg")));
 
   // "On our [home page] you can find free [support], see available / information about
   // Lumivane or [report bugs.]" and "You can also see [license agreement.]"

@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "wizard/Look.h"
+#include "wizard/Pictures.h"
 
 TBannerFrame::TBannerFrame(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("BannerF"));
@@ -15,7 +16,7 @@ TBannerFrame::TBannerFrame(QWidget* parent) : QFrame(parent) {
   BannerLogo->setObjectName(QStringLiteral("BannerLogo"));
   BannerLogo->setGeometry(416, 0, 79, 57);
   BannerLogo->setAlignment(Qt::AlignCenter);
-  BannerLogo->setPixmap(QPixmap(QStringLiteral(":/pictures/Banner.jpg")));
+  BannerLogo->setPixmap(lv::CompiledInPicture(QStringLiteral(":/pictures/Banner.jpg")));
 
   StepLabel = new QLabel(this);
   StepLabel->setObjectName(QStringLiteral("StepLabel"));

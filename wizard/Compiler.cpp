@@ -61,7 +61,7 @@ bool TCompilerFrame::Compile(bool Preview) {
   if (Preview) lv::platform::EnsurePreviewFolder();
   const lv::BuildFailure failure = builder_.Compile(
       show.Slides,
-      lv::MakeBuildRequest(Preview ? lv::ShowTarget::ThisDesktop : show.Target, show.SoundFile,
+      lv::MakeBuildRequest(Preview ? lv::kThisSystem : show.Target, show.SoundFile,
                            Preview ? Host().PreviewFileName() : show.OutputFile, show.FitToScreen));
 
   building_ = false;

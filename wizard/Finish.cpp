@@ -30,10 +30,12 @@ TFinishFrame::TFinishFrame(TPageHost& host, QWidget* parent)
 
 void TFinishFrame::ShowPage() {
   TPageFrame::ShowPage();
-  // A Windows show cannot be this desktop's screen saver; Wine, where installed, can run it.
-  const bool windows = Host().Show.Target == lv::ShowTarget::Windows;
-  Install->setEnabled(!windows);
-  Test->setEnabled(!windows || lv::platform::CanOpenWindowsPrograms());
+  // A show for the other system cannot be this one's screen saver; on Linux, Wine, where
+  // installed, can run a Windows show.
+  const bool other = Host().Show.Target != lv::kThisSystem;
+  Install->setEnabled(!other);
+  Test->setEnabled(!other || (Host().Show.Target == lv::ShowTarget::Windows &&
+                              lv::platform::CanOpenWindowsPrograms()));
 }
 
 void TFinishFrame::NextClick() {

@@ -38,12 +38,17 @@ TNameFrame::TNameFrame(TPageHost& host, QWidget* parent)
                              {43, 182, 90, 13}, true);
   Target = new QComboBox(this);
   Target->setObjectName(QStringLiteral("Target"));
+  // This system first, the other one second.
+#ifdef _WIN32
+  Target->addItems({QStringLiteral("This PC (Windows)"), QStringLiteral("Linux")});
+#else
   Target->addItems({QStringLiteral("This desktop (Linux)"), QStringLiteral("Windows")});
+#endif
   Target->setGeometry(136, 178, 222, 21);
   connect(FitToScreen, &QCheckBox::toggled, this,
           [this](bool checked) { Host().Show.FitToScreen = checked; });
   connect(Target, &QComboBox::currentIndexChanged, this, [this](int index) {
-    Host().Show.Target = index == 1 ? lv::ShowTarget::Windows : lv::ShowTarget::ThisDesktop;
+    Host().Show.Target = index == 1 ? lv::kOtherSystem : lv::kThisSystem;
   });
 
   setTabOrder(Save, BannerF);

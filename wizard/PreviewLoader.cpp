@@ -1,10 +1,8 @@
 #include "wizard/PreviewLoader.h"
 
-#include <cstdint>
 #include <utility>
-#include <vector>
 
-#include "wizard/core/PreviewJpeg.h"
+#include "wizard/Pictures.h"
 #include "wizard/core/Prop.h"
 
 namespace {
@@ -13,11 +11,8 @@ namespace {
 // to the size they already have, and making a pixmap of them, share the memory instead of
 // copying it.
 QImage Fitted(lv::TPreviewPixels pixels, lv::TPoint fitted) {
-  auto* bytes = new std::vector<std::uint8_t>(std::move(pixels.Bytes));
-  const QImage decoded(
-      bytes->data(), pixels.Width, pixels.Height, pixels.Width * 4, QImage::Format_RGB32,
-      [](void* owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); }, bytes);
-  return decoded.scaled(fitted.X, fitted.Y, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return lv::ImageOf(std::move(pixels))
+      .scaled(fitted.X, fitted.Y, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace

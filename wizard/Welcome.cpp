@@ -8,6 +8,7 @@
 #include "wizard/About.h"
 #include "wizard/Labels.h"
 #include "wizard/Look.h"
+#include "wizard/Pictures.h"
 
 TWelcomeFrame::TWelcomeFrame(TPageHost& host, QWidget* parent)
     : TPageFrame(host, parent, PageId::Welcome, QStringLiteral("WelcomeFrame")) {
@@ -24,7 +25,7 @@ TWelcomeFrame::TWelcomeFrame(TPageHost& host, QWidget* parent)
   WelcomeImage->setObjectName(QStringLiteral("WelcomeImage"));
   WelcomeImage->setGeometry(0, 0, 163, 311);
   WelcomeImage->setAlignment(Qt::AlignCenter);
-  WelcomeImage->setPixmap(QPixmap(QStringLiteral(":/pictures/Welcome.jpg")));
+  WelcomeImage->setPixmap(lv::CompiledInPicture(QStringLiteral(":/pictures/Welcome.jpg")));
 
   // "This wizard will guide ... creating a" / [Lumivane] / "screen saver for Windows." read
   // as one sentence over two lines, the product name being the link to the about box. The

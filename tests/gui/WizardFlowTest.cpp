@@ -273,7 +273,7 @@ class WizardFlowTest : public QObject {
             name.TargetLabel->width());
 
     QVERIFY(!name.FitToScreen->isChecked());
-    QCOMPARE(wizard->Show.Target, lv::ShowTarget::ThisDesktop);
+    QCOMPARE(wizard->Show.Target, lv::kThisSystem);
     QVERIFY(!wizard->Show.FitToScreen);
     name.FitToScreen->setChecked(true);
     name.Target->setCurrentIndex(1);
@@ -291,7 +291,7 @@ class WizardFlowTest : public QObject {
     ExpectPage(wizard->WelcomeFrame, {"< Back", "Next >", "Cancel", false, true, false});
     QVERIFY(!name.FitToScreen->isChecked());
     QCOMPARE(name.Target->currentIndex(), 0);
-    QCOMPARE(wizard->Show.Target, lv::ShowTarget::ThisDesktop);
+    QCOMPARE(wizard->Show.Target, lv::kThisSystem);
     QVERIFY(!wizard->Show.FitToScreen);
   }
 

@@ -1,9 +1,5 @@
 #include "wizard/core/PreviewJpeg.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +7,7 @@
 #include <new>
 
 #include "jpeg/JpegSession.h"
+#include "platform/Files.h"
 
 namespace lv {
 
@@ -41,22 +38,21 @@ std::string CannotOpen(const std::string& path, const char* reason) {
 // Opens a regular file for libjpeg's stream source. Opening does not wait for a writer of a
 // FIFO; anything but a regular file is refused before a byte is read.
 std::optional<std::string> OpenRegularFile(const std::string& path, std::FILE*& file) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = platform::OpenToRead(path);
   if (fd < 0) return CannotOpen(path, std::strerror(errno));
-  struct stat status {};
+  platform::FileInfo info;
   const char* refused = nullptr;
-  if (::fstat(fd, &status) != 0) {
+  if (!platform::LookAtOpen(fd, info)) {
     refused = std::strerror(errno);
-  } else if (S_ISDIR(status.st_mode)) {
+  } else if (info.Kind == platform::FileKind::Folder) {
     refused = std::strerror(EISDIR);
-  } else if (!S_ISREG(status.st_mode)) {
+  } else if (info.Kind != platform::FileKind::Regular) {
     refused = "It is not a regular file.";
-  } else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
-             (file = ::fdopen(fd, "rb")) == nullptr) {
+  } else if ((file = platform::StreamOf(fd)) == nullptr) {
     refused = std::strerror(errno);
   }
   if (refused == nullptr) return std::nullopt;
-  ::close(fd);
+  platform::CloseFile(fd);
   return CannotOpen(path, refused);
 }
 
@@ -70,6 +66,12 @@ TPreviewJpeg::~TPreviewJpeg() = default;
 std::optional<std::string> TPreviewJpeg::LoadFromFile(const std::string& path) {
   if (auto error = OpenRegularFile(path, state_->file)) return error;
   if (!state_->session.Open(state_->file)) return state_->session.Message();
+  return std::nullopt;
+}
+
+std::optional<std::string> TPreviewJpeg::LoadFromMemory(const std::uint8_t* data,
+                                                        std::size_t size) {
+  if (!state_->session.Open(jpeg::MemorySource(data, size))) return state_->session.Message();
   return std::nullopt;
 }
 

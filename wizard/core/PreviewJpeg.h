@@ -43,6 +43,8 @@ class TPreviewJpeg {
   // Opens the file and reads its header; anything but a regular file is refused unread, and
   // libjpeg stops at the first error. On failure, the file system's or libjpeg's message.
   std::optional<std::string> LoadFromFile(const std::string& path);
+  // Reads the header of a JPEG file held in memory, which must outlive the decoder.
+  std::optional<std::string> LoadFromMemory(const std::uint8_t* data, std::size_t size);
   // The photo's size as it stands upright, once loaded.
   int Width() const;
   int Height() const;

@@ -15,7 +15,7 @@ struct ShowDocument {
   // Paths as the file system takes them (bytes, not display text).
   std::string SoundFile;   // the sound played behind the show; empty: none
   std::string OutputFile;  // the show file a normal build writes, and Test and Install use
-  ShowTarget Target = ShowTarget::ThisDesktop;  // the desktop the show plays on
+  ShowTarget Target = kThisSystem;  // the system the show plays on
   bool FitToScreen = false;  // photos larger than the screen are shrunk to fit it
 };
 
