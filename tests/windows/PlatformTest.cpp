@@ -60,6 +60,29 @@ TEST(OwnPath, IsTheRunningProgramAndItsFolderTheInstallFolder) {
   const DWORD attributes = ::GetFileAttributesW(Wide(own).c_str());
   EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(InstallFolder() + NamePart(own), own);
+  EXPECT_EQ(NamePart(own), "unit_windows.exe");
+  EXPECT_TRUE(EndsWith(InstallFolder(), "\\")) << InstallFolder();
+}
+
+// Qt hands paths over with '/', the system with '\\'; a drive's ':' ends a folder part too.
+TEST(Paths, TakeEitherSeparatorAndADrive) {
+  struct Case {
+    const char* path;
+    const char* name;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"C:\\Fotos\\a.jpg", "a.jpg", "C:\\Fotos\\"},
+      {"C:/Fotos/Show.scr", "Show.scr", "C:/Fotos/"},
+      {"C:\\Fotos/mixed\\b.jpg", "b.jpg", "C:\\Fotos/mixed\\"},
+      {"C:a.jpg", "a.jpg", "C:"},
+      {"\\\\server\\share\\c.jpg", "c.jpg", "\\\\server\\share\\"},
+      {"d.jpg", "d.jpg", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NamePart(c.path), c.name) << c.path;
+    EXPECT_EQ(FolderPart(c.path), c.folder) << c.path;
+  }
 }
 
 TEST_F(WideFolder, AFileNamedInUtf8IsReadWhole) {
