@@ -12,10 +12,13 @@
 #include <memory>
 
 #include "platform/System.h"
-#include "platform/linux/UserDirs.h"
 #include "tests/gui/WizardChecks.h"
 #include "tests/support/Fixtures.h"
+#ifdef _WIN32
+#include "tests/support/ShowFixtures.h"
+#else
 #include "tests/support/Process.h"
+#endif
 #include "wizard/Banner.h"
 #include "wizard/Compiler.h"
 #include "wizard/Dialogs.h"
@@ -37,9 +40,15 @@ namespace {
 
 std::vector<std::string> Names(const fs::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(dir))
+    names.push_back(lv::fixtures::Utf8Path(entry.path().filename()));
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The folder that preview builds go into.
+fs::path PreviewFolder() {
+  return lv::fixtures::PathFromUtf8(lv::platform::PreviewFilePath()).parent_path();
 }
 
 }  // namespace
@@ -54,9 +63,8 @@ class CompilerTest : public QObject {
     dir = std::make_unique<lv::fixtures::TempDir>();
     runtime = Path("Lumivane.scr");
     WriteFile(runtime, Bytes(5000, 0x7F));  // any file stands in for the runtime
-    windowsRuntime = Bytes(7000, 0x5A);     // "MZ" first, as a Windows program has
-    windowsRuntime[0] = 'M';
-    WriteFile(Path("Lumivane-win64.scr"), windowsRuntime);
+    otherRuntime = Bytes(7000, 0x5A);       // the other system's runtime: other bytes
+    WriteFile(Path(lv::RuntimeFileName(lv::kOtherSystem)), otherRuntime);
     photoA = Path("a.jpg");
     photoB = Path("b.jpg");
     sound = Path("s.wav");
@@ -211,11 +219,11 @@ class CompilerTest : public QObject {
       wizard->NameFrame->FileName->setText(QString::fromStdString(named));
     }
     const lv::TPOrder before = lv::SlideList;
-    lv::platform::EnsurePrivateFolder(lv::platform::PreviewFolder());
+    lv::platform::EnsurePreviewFolder();
     WriteFile(output, {1, 2, 3});
     WriteFile(lv::platform::PreviewFilePath(), {4, 5, 6});
     const auto names = Names(dir->path());
-    const auto previewNames = Names(lv::platform::PreviewFolder());
+    const auto previewNames = Names(PreviewFolder());
 
     if (preview) {
       wizard->PhotosFrame->ShowPage();
@@ -235,7 +243,7 @@ class CompilerTest : public QObject {
              qPrintable(errors.front()));
     QCOMPARE(lv::SlideList, before);
     QCOMPARE(Names(dir->path()), names);
-    QCOMPARE(Names(lv::platform::PreviewFolder()), previewNames);
+    QCOMPARE(Names(PreviewFolder()), previewNames);
     QVERIFY(ReadFile(output) == Bytes({1, 2, 3}));
     QVERIFY(ReadFile(lv::platform::PreviewFilePath()) == Bytes({4, 5, 6}));
     QVERIFY(ReadFile(runtime) == Bytes(5000, 0x7F));
@@ -243,24 +251,24 @@ class CompilerTest : public QObject {
   }
 
   // The Name page's choices reach the show: the chosen runtime first (a preview always plays
-  // here, so it is built for this desktop), then the very bytes a show for this desktop has
+  // here, so it is built for this system), then the very bytes a show for this system has
   // after its runtime, but for bit 0 of Reserved, set for the fit.
   void choicesReachTheShow_data() {
     QTest::addColumn<bool>("preview");
-    QTest::addColumn<bool>("windows");
+    QTest::addColumn<bool>("other");  // the show is for the other system
     QTest::addColumn<bool>("fit");
-    QTest::newRow("this desktop") << false << false << false;
-    QTest::newRow("this desktop, fit") << false << false << true;
-    QTest::newRow("Windows") << false << true << false;
-    QTest::newRow("Windows, fit") << false << true << true;
-    QTest::newRow("preview with Windows chosen, fit") << true << true << true;
+    QTest::newRow("this system") << false << false << false;
+    QTest::newRow("this system, fit") << false << false << true;
+    QTest::newRow("other system") << false << true << false;
+    QTest::newRow("other system, fit") << false << true << true;
+    QTest::newRow("preview with the other system chosen, fit") << true << true << true;
   }
   void choicesReachTheShow() {
     QFETCH(bool, preview);
-    QFETCH(bool, windows);
+    QFETCH(bool, other);
     QFETCH(bool, fit);
     wizard->NameFrame->FitToScreen->setChecked(fit);
-    wizard->NameFrame->Target->setCurrentIndex(windows ? 1 : 0);
+    wizard->NameFrame->Target->setCurrentIndex(other ? 1 : 0);
     std::string built = output;
     if (preview) {
       wizard->PhotosFrame->ShowPage();
@@ -273,7 +281,7 @@ class CompilerTest : public QObject {
       ExpectPage(*wizard, wizard->FinishFrame);
     }
     QVERIFY(errors.isEmpty());
-    const Bytes head = windows && !preview ? windowsRuntime : ReadFile(runtime);
+    const Bytes head = other && !preview ? otherRuntime : ReadFile(runtime);
     const Bytes show = ReadFile(built);
     Bytes expected = LvbuildShow();
     QVERIFY(expected.size() > 5000);
@@ -283,17 +291,18 @@ class CompilerTest : public QObject {
     QVERIFY(show == expected);
   }
 
-  // After a Windows show the Finish page offers no Install, and Test only where Wine is
-  // installed; Test hands the show to the shell's "open", which starts it under Wine.
+  // After a show for the other system the Finish page offers no Install, and Test only for a
+  // Windows show on Linux where Wine is installed; Test hands the show to the shell's "open",
+  // which starts it under Wine.
   void finishPageFollowsTheTarget_data() {
-    QTest::addColumn<bool>("windows");
+    QTest::addColumn<bool>("other");  // the show is for the other system
     QTest::addColumn<bool>("wine");
-    QTest::newRow("this desktop, no Wine") << false << false;
-    QTest::newRow("Windows, Wine installed") << true << true;
-    QTest::newRow("Windows, no Wine") << true << false;
+    QTest::newRow("this system, no Wine") << false << false;
+    QTest::newRow("other system, Wine installed") << true << true;
+    QTest::newRow("other system, no Wine") << true << false;
   }
   void finishPageFollowsTheTarget() {
-    QFETCH(bool, windows);
+    QFETCH(bool, other);
     QFETCH(bool, wine);
     lv::fixtures::TempDir bin;
     if (wine) {
@@ -303,7 +312,7 @@ class CompilerTest : public QObject {
     }
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QByteArray::fromStdString("/nonexistent:" + bin.path().string()));
-    wizard->NameFrame->Target->setCurrentIndex(windows ? 1 : 0);
+    wizard->NameFrame->Target->setCurrentIndex(other ? 1 : 0);
     wizard->NameFrame->ShowPage();
     QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
     ExpectPage(*wizard, wizard->FinishFrame);
@@ -311,8 +320,8 @@ class CompilerTest : public QObject {
     const bool test = wizard->FinishFrame->Test->isEnabled();
     QTest::mouseClick(wizard->FinishFrame->Test, Qt::LeftButton);
     qputenv("PATH", path);
-    QCOMPARE(install, !windows);
-    QCOMPARE(test, !windows || wine);
+    QCOMPARE(install, !other);
+    QCOMPARE(test, !other || (wine && lv::kOtherSystem == lv::ShowTarget::Windows));
     QCOMPARE(opened, test ? std::vector<std::string>{output} : std::vector<std::string>{});
 
     QTest::mouseClick(wizard->BackButton, Qt::LeftButton);  // Edit, then a show for here
@@ -341,20 +350,34 @@ class CompilerTest : public QObject {
 
  private:
   std::string Path(const std::string& name) const { return (dir->path() / name).string(); }
-  // The show lvbuild builds for this desktop from the slides and the sound; empty when it
-  // fails.
+  // The show lvbuild builds for this system from the slides and the sound; empty when it
+  // fails. Windows has no lvbuild: there, the runtime followed by the payload of these slides
+  // as the show file's layout has it.
   Bytes LvbuildShow() const {
+#ifdef _WIN32
+    const lv::show::TOrder order = {
+        {0, 5, 0x000C0B0A},
+        {1, lv::kDefaultTime, lv::kDefaultColor},
+        {0, 65535, 0x00FFFFFF},
+    };
+    Bytes show = ReadFile(runtime);
+    const Bytes payload =
+        lv::testing::Payload(order, {ReadFile(photoA), ReadFile(photoB)}, ReadFile(sound));
+    show.insert(show.end(), payload.begin(), payload.end());
+    return show;
+#else
     const std::string cli = Path("Cli.scr");
     const lv::testing::Outcome lvbuild =
         lv::testing::Run({LVBUILD_PATH, "-o", cli, "--sound", sound, "--runtime", runtime,
                           photoA + ":5:0A0B0C", photoB, photoA + ":65535:FFFFFF"},
                          run->path());
     return lvbuild.exit == 0 ? ReadFile(cli) : Bytes();
+#endif
   }
 
   std::unique_ptr<lv::fixtures::TempDir> run, dir;
   std::string runtime, photoA, photoB, sound, output;
-  Bytes windowsRuntime;
+  Bytes otherRuntime;
   lv::TPOrder slides;
   QStringList errors;
   std::vector<std::string> opened;

@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "platform/linux/UserDirs.h"
+#include "platform/System.h"
 #include "tests/gui/WizardChecks.h"
 #include "tests/support/Fixtures.h"
 #include "wizard/Banner.h"
@@ -108,12 +108,14 @@ class ShellTest : public QObject {
   }
 
   void cancelDeletesThePreviewButTheTitleBarLeavesIt() {
+#ifndef _WIN32  // on Windows the preview lives in the user's temporary folder
     lv::fixtures::TempDir home;
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(home.path().string()));
-    const std::string preview = wizard->PreviewFileName();
-    QCOMPARE(QString::fromStdString(preview),
+    QCOMPARE(QString::fromStdString(wizard->PreviewFileName()),
              QString::fromStdString((home.path() / "lumivane/Preview.scr").string()));
-    QVERIFY(lv::platform::EnsurePrivateFolder(lv::platform::PreviewFolder()));
+#endif
+    const std::string preview = wizard->PreviewFileName();
+    QVERIFY(lv::platform::EnsurePreviewFolder());
     lv::fixtures::WriteFile(preview, {1, 2, 3});
 
     wizard->close();  // the title bar's close box

@@ -171,8 +171,11 @@ class WizardFlowTest : public QObject {
     const QString show = QStringLiteral("/tmp/F\u00e9rias.scr");
     wizard->SoundFrame->WavFile->setText(sound);
     wizard->NameFrame->FileName->setText(show);
+#ifndef _WIN32  // on Windows QFile encodes in the ANSI code page; the platform takes UTF-8
     QCOMPARE(wizard->Show.SoundFile, QFile::encodeName(sound).toStdString());
     QCOMPARE(wizard->Show.OutputFile, QFile::encodeName(show).toStdString());
+#endif
+    QCOMPARE(wizard->Show.SoundFile, std::string("/tmp/M\xc3\xbcsik/Wellen.wav"));
     QCOMPARE(wizard->Show.OutputFile, std::string("/tmp/F\xc3\xa9rias.scr"));
 
     wizard->WelcomeFrame->HidePage();
@@ -252,8 +255,13 @@ class WizardFlowTest : public QObject {
     QCOMPARE(name.FitToScreen->text(), QStringLiteral("Shrink photos larger than the screen"));
     QCOMPARE(name.TargetLabel->text(), QStringLiteral("Screen saver for:"));
     QCOMPARE(name.Target->count(), 2);
+#ifdef _WIN32
+    QCOMPARE(name.Target->itemText(0), QStringLiteral("This PC (Windows)"));
+    QCOMPARE(name.Target->itemText(1), QStringLiteral("Linux"));
+#else
     QCOMPARE(name.Target->itemText(0), QStringLiteral("This desktop (Linux)"));
     QCOMPARE(name.Target->itemText(1), QStringLiteral("Windows"));
+#endif
     const QRect row = name.FileName->geometry().united(name.Save->geometry());
     const QList<QWidget*> added = {name.FitToScreen, name.TargetLabel, name.Target};
     for (const QWidget* widget : added) {
@@ -282,7 +290,7 @@ class WizardFlowTest : public QObject {
     QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
     ExpectPage(wizard->NameFrame, {"< Back", "Next >", "Cancel", true, false, false});
     QVERIFY(name.FitToScreen->isChecked());
-    QCOMPARE(wizard->Show.Target, lv::ShowTarget::Windows);
+    QCOMPARE(wizard->Show.Target, lv::kOtherSystem);
     QVERIFY(wizard->Show.FitToScreen);
 
     name.HidePage();

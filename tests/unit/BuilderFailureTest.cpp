@@ -1,7 +1,9 @@
 // Every way a build can fail leaves the output as it was, no temporary file behind, and one
 // error that names the file concerned.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/Files.h"
 #include "tests/unit/BuilderSupport.h"
 
 namespace lv::testing {
@@ -18,6 +21,7 @@ namespace {
 using fixtures::Bytes;
 using fixtures::ReadFile;
 
+#ifndef _WIN32
 // Lowers the largest file this process may write, with SIGXFSZ ignored so a write past it
 // fails with EFBIG instead of ending the process; restores both on destruction.
 class FileSizeLimit {
@@ -38,6 +42,7 @@ class FileSizeLimit {
   rlimit saved_{};
   void (*previous_)(int) = nullptr;
 };
+#endif
 
 struct Arranged {
   BuildFolder& folder;
@@ -75,9 +80,17 @@ std::function<std::string(Arranged&)> InFolder(const char* name) {
   return [=](Arranged& s) { return (s.folder.dir / name).string(); };
 }
 
+// A device, which no build reads as a file; FIFOs are Linux's only.
+#ifdef _WIN32
+constexpr const char* kDevice = "NUL";
+#else
+constexpr const char* kDevice = "/dev/zero";
+
 void MakeFifo(const std::string& path) {
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
 }
+#endif
+
 void MakeFolder(const std::string& path) {
   std::filesystem::create_directory(path);
 }
@@ -91,19 +104,23 @@ TEST(BuilderFailure, OutputUntouchedAndNoTemporaryFileLeft) {
       {"runtime file is a folder",
        [](Arranged& s) { s.request.RuntimeFile = s.folder.dir.path().string(); }, Runtime,
        "the runtime file is a folder, not a file"},
+#ifndef _WIN32
       {"runtime file is a FIFO",
        [](Arranged& s) {
          s.request.RuntimeFile = (s.folder.dir / "fifo.scr").string();
          MakeFifo(s.request.RuntimeFile);
        },
        Runtime, "the runtime file is not a regular file"},
+#endif
       {"photo missing",
        [](Arranged& s) { s.slides.push_back({(s.folder.dir / "gone.jpg").string()}); },
        InFolder("gone.jpg"), "the photo is missing"},
       {"photo is a folder", AddPhoto("folder.jpg", MakeFolder), InFolder("folder.jpg"),
        "the photo is a folder, not a file"},
+#ifndef _WIN32
       {"photo is a FIFO (the build does not wait for a writer)", AddPhoto("fifo.jpg", MakeFifo),
        InFolder("fifo.jpg"), "the photo is not a regular file"},
+#endif
       {"photo shrinks during the build",
        [](Arranged& s) {
          s.progress.onStatus = [&s](const std::string& text) {
@@ -112,6 +129,7 @@ TEST(BuilderFailure, OutputUntouchedAndNoTemporaryFileLeft) {
          };
        },
        InFolder("b.jpg"), "the file became shorter during the build"},
+#ifndef _WIN32
       {"photo replaced by a FIFO during the build",
        [](Arranged& s) {
          s.progress.onStatus = [&s](const std::string& text) {
@@ -121,6 +139,7 @@ TEST(BuilderFailure, OutputUntouchedAndNoTemporaryFileLeft) {
          };
        },
        InFolder("b.jpg"), "the file is no longer a regular file"},
+#endif
       {"too many slides",
        [](Arranged& s) { s.slides.assign(show::kMaxOrderEntries + 1, s.slides.front()); }, Output},
       {"show file would reach 2 GiB",
@@ -142,12 +161,14 @@ TEST(BuilderFailure, OutputUntouchedAndNoTemporaryFileLeft) {
          MakeFolder(s.request.OutputFile);
        },
        Output, "the output is a folder, not a file"},
+#ifndef _WIN32
       {"output is a FIFO",
        [](Arranged& s) {
          std::filesystem::remove(s.request.OutputFile);
          MakeFifo(s.request.OutputFile);
        },
        Output, "the output is not a regular file"},
+#endif
       {"output is a photo", [](Arranged& s) { s.request.OutputFile = s.slides.back().ImageFile; },
        Output, "the output is the same file as the photo "},
       {"output is a hard link to a photo",
@@ -167,14 +188,16 @@ TEST(BuilderFailure, OutputUntouchedAndNoTemporaryFileLeft) {
        Output, "the output is the same file as the sound "},
       {"sound is a folder", [](Arranged& s) { s.request.SoundFile = s.folder.dir.path().string(); },
        [](Arranged& s) { return s.request.SoundFile; }, "the sound is a folder, not a file"},
+#ifndef _WIN32
       {"sound is a FIFO (the build does not wait for a writer)",
        [](Arranged& s) {
          s.request.SoundFile = (s.folder.dir / "fifo.wav").string();
          MakeFifo(s.request.SoundFile);
        },
        InFolder("fifo.wav"), "the sound is not a regular file"},
-      {"sound is a device", [](Arranged& s) { s.request.SoundFile = "/dev/zero"; },
-       [](Arranged&) { return std::string("/dev/zero"); }, "the sound is not a regular file"},
+#endif
+      {"sound is a device", [](Arranged& s) { s.request.SoundFile = kDevice; },
+       [](Arranged&) { return std::string(kDevice); }, "the sound is not a regular file"},
       {"cancelled at a chunk", [](Arranged& s) { s.progress.cancelAfterPumps = 1; }, Output, "",
        true},
       {"cancelled at a status",
@@ -256,7 +279,7 @@ TEST(BuilderFailure, OnlyASoundBothRuntimesPlayIsStored) {
 RecordingProgress* stopDuringSync = nullptr;
 int SyncAndAskToStop(int fd) {
   stopDuringSync->cancelAfterPumps = 0;
-  return ::fsync(fd);
+  return platform::SyncFile(fd);
 }
 
 // Asks progress to stop while the finished show goes to the disk, for the life of the object.
@@ -279,8 +302,10 @@ TEST(BuilderFailure, LateFailuresKeepThePreviousShow) {
     bool cancelled = false;
   };
   const Case cases[] = {
+#ifndef _WIN32
       {"file size limit", [](RecordingProgress&) { return std::make_shared<FileSizeLimit>(50000); },
        std::strerror(EFBIG)},
+#endif
       {"stop during the sync",
        [](RecordingProgress& progress) { return std::make_shared<StopDuringSync>(progress); },
        "the build was cancelled", true},

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/Files.h"
+#include "tests/support/ShowFixtures.h"
 #include "tests/unit/BuilderSupport.h"
 
 namespace lv::testing {
@@ -47,9 +49,11 @@ TEST(BuilderLayout, TwoPhotosThreeSlidesNoSound) {
   EXPECT_EQ(progress.max, p + 3000);
   EXPECT_EQ(progress.position, progress.max);  // exactly full
 
-  struct stat st {};
+#ifndef _WIN32
+  struct stat st {};  // a show file is a program
   ASSERT_EQ(::stat((folder.dir / "Show.scr").c_str(), &st), 0);
   EXPECT_TRUE(st.st_mode & S_IXUSR);
+#endif
   EXPECT_EQ(folder.Names(),
             (std::vector<std::string>{"Lumivane.scr", "Show.scr", "a.jpg", "b.jpg"}));
 }
@@ -120,6 +124,31 @@ TEST(BuilderLayout, EmptyOrMissingSoundMeansNoSound) {
   }
 }
 
+// Photos, the sound and the show in folders named in any script: the paths reach the file
+// system whole (on Windows as UTF-16, an emoji as two units), and the progress names the photo.
+TEST(BuilderLayout, FoldersNamedInAnyScript) {
+  const std::string folders[] = {"\xE7\x85\xA7\xE7\x89\x87",                     // Chinese "photos"
+                                 "Sunrise \xF0\x9F\x8C\x85 \xC3\xA9t\xC3\xA9"};  // an emoji
+  for (const std::string& name : folders) {
+    SCOPED_TRACE(name);
+    BuildFolder folder;
+    std::filesystem::create_directory(folder.dir / name);
+    const Bytes a = Pattern(1000, 10), sound = Sound(300, 30);
+    const std::string photo = "\xE6\xB5\xB7\xE6\xBB\xA9.jpg";  // "beach"
+    const std::string pa = folder.Add(name + "/" + photo, a);
+    const std::string ps = folder.Add(name + "/s.wav", sound);
+    RecordingProgress progress;
+    ShowBuilder builder(progress);
+    ASSERT_FALSE(builder.Compile({{pa, 60, 0x00E74538}}, folder.Request(name + "/Show.scr", ps)));
+
+    const Bytes payload = Payload({{0, 60, 0x00E74538}}, {a}, sound);
+    EXPECT_EQ(ReadFile(folder.dir / (name + "/Show.scr")), Concat({folder.runtime, payload}));
+    EXPECT_NE(std::find(progress.statuses.begin(), progress.statuses.end(),
+                        "Packing " + photo + " image data..."),
+              progress.statuses.end());
+  }
+}
+
 TEST(BuilderLayout, PhotoIndexesFollowFirstUse) {
   RecordingProgress progress;
   ShowBuilder builder(progress);
@@ -162,17 +191,29 @@ TEST(BuilderLayout, TwoBuildsGiveIdenticalBytes) {
 // folder's longest name, the show's own name cut short where needed (never inside a UTF-8
 // character), and goes once the show is in place.
 TEST(BuilderLayout, TemporaryNameFitsTheFoldersLongestName) {
-  const std::string e = "\xC3\xA9";  // é
-  std::string accents;
-  while (accents.size() + e.size() + 4 <= 255) accents += e;
-  const std::string names[] = {"Show.scr", std::string(233, 'n') + ".scr",
-                               std::string(234, 'n') + ".scr", std::string(251, 'n') + ".scr",
-                               accents + ".scr"};
+  // The longest show name of one character repeated, in bytes of UTF-8.
+  const auto longestOf = [](const std::string& character) {
+    std::string name;
+    while (name.size() + character.size() + 4 <= 255) name += character;
+    return name + ".scr";
+  };
+  const std::string names[] = {"Show.scr",
+                               std::string(233, 'n') + ".scr",
+                               std::string(234, 'n') + ".scr",
+                               std::string(251, 'n') + ".scr",
+                               longestOf("\xC3\xA9"),           // é
+                               longestOf("\xE7\x85\xA7"),       // a Chinese character
+                               longestOf("\xF0\x9F\x8C\x85")};  // an emoji
   for (const std::string& name : names) {
     SCOPED_TRACE(name.size());
     BuildFolder folder;
+#ifdef _WIN32
+    // Windows takes 255 UTF-16 units, which 255 bytes of UTF-8 never pass.
+    const std::size_t longest = 255;
+#else
     const std::string dir = folder.dir.path().string();
     const std::size_t longest = static_cast<std::size_t>(::pathconf(dir.c_str(), _PC_NAME_MAX));
+#endif
     const TPOrder slides = {{folder.Add("a.jpg", Pattern(1000, 1))}};
     std::vector<std::string> during;  // the folder's names while the show is written
     RecordingProgress progress;
@@ -241,7 +282,14 @@ struct KernelCopyScope {
 };
 
 ssize_t KernelCopyUpTo(int in, int out, std::size_t size) {
+#ifdef _WIN32
+  // Windows has no such copy between descriptors: the same bytes through the process.
+  std::vector<std::uint8_t> bytes(size);
+  const ssize_t got = platform::ReadSome(in, bytes.data(), size);
+  return got > 0 ? platform::WriteSome(out, bytes.data(), static_cast<std::size_t>(got)) : got;
+#else
   return ::copy_file_range(in, nullptr, out, nullptr, size, 0);
+#endif
 }
 
 // Where the kernel refuses the copy, or stops short, the rest goes through a buffer: the

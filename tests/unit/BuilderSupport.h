@@ -63,19 +63,21 @@ struct BuildFolder {
   fixtures::Bytes runtime = Pattern(5000, 1);
 
   BuildFolder() { fixtures::WriteFile(dir / "Lumivane.scr", runtime); }
+  // The path of name (UTF-8, '/' between folders) in the folder, as the builder takes paths.
+  std::string At(const std::string& name) const { return fixtures::Utf8Path(dir / name); }
   std::string Add(const std::string& name, const fixtures::Bytes& bytes) const {
     fixtures::WriteFile(dir / name, bytes);
-    return (dir / name).string();
+    return At(name);
   }
   BuildRequest Request(const std::string& output = "Show.scr", const std::string& sound = {}) {
-    return BuildRequest{(dir / "Lumivane.scr").string(), sound, (dir / output).string()};
+    return BuildRequest{At("Lumivane.scr"), sound, At(output)};
   }
   // Every entry of the folder, sorted by name, with the bytes of each regular file (only the
   // size, as text, of one over 1 MiB); a folder's name ends in '/', another kind's in '|'.
   std::vector<std::pair<std::string, fixtures::Bytes>> Contents() const {
     std::vector<std::pair<std::string, fixtures::Bytes>> contents;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-      const std::string name = entry.path().filename().string();
+      const std::string name = fixtures::Utf8Path(entry.path().filename());
       if (entry.is_regular_file() && entry.file_size() > (1u << 20)) {
         const std::string size = std::to_string(entry.file_size());
         contents.emplace_back(name, fixtures::Bytes(size.begin(), size.end()));
@@ -92,7 +94,7 @@ struct BuildFolder {
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-      names.push_back(entry.path().filename().string());
+      names.push_back(fixtures::Utf8Path(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
   }

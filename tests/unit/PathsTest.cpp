@@ -6,7 +6,9 @@
 
 #include "platform/Paths.h"
 #include "platform/System.h"
+#ifndef _WIN32
 #include "platform/linux/UserDirs.h"
+#endif
 #include "tests/support/Fixtures.h"
 
 namespace lv::platform {
@@ -28,7 +30,11 @@ TEST(Paths, NameFolderAndExtensionParts) {
       {"/home/my.folder/Show", "Show", "/home/my.folder/", ""},
       {"/home/ann/", "", "/home/ann/", ""},
       {"/home/ann/.scr", ".scr", "/home/ann/", ".scr"},
-      {"C:\\Photos\\a.jpg", "C:\\Photos\\a.jpg", "", ".jpg"},
+#ifdef _WIN32
+      {"C:\\Photos\\a.jpg", "a.jpg", "C:\\Photos\\", ".jpg"},
+#else
+      {"C:\\Photos\\a.jpg", "C:\\Photos\\a.jpg", "", ".jpg"},  // part of a name on Linux
+#endif
       {"", "", "", ""},
   };
   for (const auto& c : cases) {
@@ -50,6 +56,8 @@ TEST(Paths, FileExistsIsFalseForFoldersAndEmptyPaths) {
   EXPECT_FALSE(DirectoryExists((dir / "a.jpg").string()));
 }
 
+#ifndef _WIN32
+// The XDG folders of a Linux user; Windows' places are tested in tests/windows/PlatformTest.cpp.
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
@@ -85,6 +93,7 @@ TEST(UserDirs, PreviewFileIsPerUserAndItsFolderPrivate) {
     EXPECT_EQ(MenuFolder(), dir.path().string() + "/.local/share/applications/Lumivane/");
   }
 }
+#endif
 
 }  // namespace
 }  // namespace lv::platform

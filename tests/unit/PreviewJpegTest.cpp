@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 
@@ -181,17 +180,19 @@ TEST(PreviewJpeg, FilesThatWouldCostMoreThanAnyPhotoAreRefusedEarly) {
     }
     return error.value_or("");
   };
+#ifndef _WIN32
   // A FIFO named like a photo: opening it does not wait for a writer.
   const auto fifo = (dir / "fifo.jpg").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_NE(message(fifo).find("not a regular file"), std::string::npos) << message(fifo);
+#endif
   // A folder.
   std::filesystem::create_directory(dir / "folder.jpg");
   EXPECT_NE(message((dir / "folder.jpg").string()).find("Is a directory"), std::string::npos);
   // Three gigabytes that are no JPEG (a sparse file): refused after its first bytes.
   const auto huge = (dir / "huge.jpg").string();
   WriteFile(huge, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'h', 'o', 't', 'o'});
-  ASSERT_EQ(::truncate(huge.c_str(), 3LL << 30), 0);
+  std::filesystem::resize_file(huge, 3LL << 30);
   EXPECT_NE(message(huge).find("Not a JPEG file"), std::string::npos) << message(huge);
   // A small file whose header claims 65,500 x 65,500 pixels.
   WriteFile(dir / "bomb.jpg", fixtures::WithFrameSize(MakeJpeg(64, 64, {1, 2, 3}), 65500, 65500));
