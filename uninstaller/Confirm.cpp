@@ -4,8 +4,7 @@ namespace lv::uninstall {
 
 std::unique_ptr<QMessageBox> MakeConfirmationBox() {
   auto box = std::make_unique<QMessageBox>(
-      QMessageBox::Question, QStringLiteral("Uninstall Lumivane"),
-      QStringLiteral("Are you shore do you want to remove\r\nLumivane from your computer?"),
+      QMessageBox::Question, QString::fromUtf8(kQuestionTitle), QString::fromUtf8(kQuestionText),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, nullptr,
       Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
   box->setDefaultButton(QMessageBox::No);
