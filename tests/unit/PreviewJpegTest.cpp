@@ -61,13 +61,17 @@ TEST(PreviewJpeg, DecodesAtTheSmallestScaleNotBelowTheWantedSize) {
 
 TEST(PreviewJpeg, PixelsAreBlueGreenRedOpaque) {
   TempDir dir;
+  // The third in a folder named in Chinese, under a name with an emoji.
+  const std::string wide = "\xE7\x85\xA7\xE7\x89\x87/\xF0\x9F\x8C\x85.jpg";
+  std::filesystem::create_directory(dir / "\xE7\x85\xA7\xE7\x89\x87");
   WriteFile(dir / "c.jpg", MakeJpeg(16, 16, {200, 100, 50}));
   WriteFile(dir / "g.jpg", MakeJpeg(16, 16, {90, 0, 0}, /*grayscale=*/true));
-  const std::pair<std::string, fixtures::Rgb> photos[] = {{"c.jpg", {200, 100, 50}},
-                                                          {"g.jpg", {90, 90, 90}}};
+  WriteFile(dir / wide, MakeJpeg(16, 16, {30, 60, 220}));
+  const std::pair<std::string, fixtures::Rgb> photos[] = {
+      {"c.jpg", {200, 100, 50}}, {"g.jpg", {90, 90, 90}}, {wide, {30, 60, 220}}};
   for (const auto& [name, rgb] : photos) {
     TPreviewJpeg jpeg;
-    ASSERT_FALSE(jpeg.LoadFromFile((dir / name).string()).has_value());
+    ASSERT_FALSE(jpeg.LoadFromFile(fixtures::Utf8Path(dir / name)).has_value());
     TPreviewPixels pixels;
     ASSERT_FALSE(jpeg.Decode(16, 16, pixels).has_value());
     EXPECT_NEAR(pixels.Bytes[0], rgb.b, 3) << name;
