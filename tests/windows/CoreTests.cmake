@@ -30,7 +30,8 @@ if(NOT LUMIVANE_WITH_GUI)
   return()
 endif()
 
-# The Qt tests take Qt's minimal platform as well as the windows one: most need no screen.
+# The Qt tests link Qt's minimal platform besides the windows one, and run on it: they need no
+# screen.
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 function(lv_windows_gui_test name source)
   add_executable(${name} ${tests}/gui/${source})
