@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -13,14 +14,8 @@ TestHooks& Hooks() {
   return hooks;
 }
 
-}  // namespace
-
-void SetTestHooks(TestHooks hooks) {
-  Hooks() = std::move(hooks);
-}
-
-QStringList RunFileDialog(QWidget* parent, const FileDialogSpec& request) {
-  if (Hooks().file) return Hooks().file(request);
+// The system's own file dialog, whose answers Qt writes with '/' between the names.
+QStringList AskForFiles(QWidget* parent, const FileDialogSpec& request) {
   // The open dialogs accept only existing files in existing folders; the save dialog asks
   // nothing before an existing file is chosen.
   switch (request.kind) {
@@ -37,6 +32,20 @@ QStringList RunFileDialog(QWidget* parent, const FileDialogSpec& request) {
     }
   }
   return {};
+}
+
+}  // namespace
+
+void SetTestHooks(TestHooks hooks) {
+  Hooks() = std::move(hooks);
+}
+
+QStringList RunFileDialog(QWidget* parent, const FileDialogSpec& request) {
+  if (Hooks().file) return Hooks().file(request);
+  // The boxes show the chosen paths as the system writes them ('\\' on Windows).
+  QStringList chosen = AskForFiles(parent, request);
+  for (QString& path : chosen) path = QDir::toNativeSeparators(path);
+  return chosen;
 }
 
 std::optional<QColor> RunColorDialog(QWidget* parent, const QColor& initial) {

@@ -5,8 +5,8 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QScreen>
-#include <cstdio>
 
+#include "platform/Files.h"
 #include "platform/System.h"
 #include "wizard/Banner.h"
 #include "wizard/Compiler.h"
@@ -125,7 +125,7 @@ void TWizardForm::CancelButtonClick() {
   // During a build Cancel only asks it to stop; the build comes back here once it has.
   if (CompilerFrame->RequestCancel()) return;
   // A missing or busy preview file changes nothing: the window closes all the same.
-  std::remove(PreviewFileName().c_str());
+  lv::platform::RemoveFile(PreviewFileName());
   close();
 }
 
