@@ -380,8 +380,9 @@ TEST_P(RuntimeE2E, EveryStartRunsTheFullScreenShowExceptWindowsPreviewAndSetting
       ASSERT_TRUE(WaitForWindowNamed("Corvantis Lumivane ScreenSaver"));
       EXPECT_TRUE(Near(Pixel(5, 5), before)) << "shows " << Describe(Pixel(5, 5));
       EXPECT_TRUE(run.Running());
-      Input({"search", "--name", "Corvantis Lumivane ScreenSaver", "windowfocus", "--sync", "key",
-             "Return"});
+      // Focus only once the box is mapped: focusing a window not yet shown is an X error.
+      Input({"search", "--sync", "--onlyvisible", "--name", "Corvantis Lumivane ScreenSaver",
+             "windowfocus", "--sync", "key", "Return"});
       EXPECT_EQ(run.Wait(), 0);
       continue;
     }
