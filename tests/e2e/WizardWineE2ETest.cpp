@@ -181,7 +181,9 @@ bool CaretBlinks(const Box& box) {
 }
 
 std::string Describe(Rgb c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+  std::ostringstream text;
+  text << '(' << int{c.r} << ',' << int{c.g} << ',' << int{c.b} << ')';
+  return text.str();
 }
 
 // Points of the wizard's client area.
@@ -257,8 +259,10 @@ void ExpectAlike(const Region& region, const Picture& linux, const Picture& wind
       if (region.ring > 0 && !inRing) continue;
       if (Near(linux.At(x, y), windows.At(x, y), region.tolerance)) continue;
       if (differing++ == 0) {
-        first = "(" + std::to_string(x) + "," + std::to_string(y) + "): Linux " +
-                Describe(linux.At(x, y)) + ", Windows " + Describe(windows.At(x, y));
+        std::ostringstream text;
+        text << x << ',' << y << ": Linux " << Describe(linux.At(x, y)) << ", Windows "
+             << Describe(windows.At(x, y));
+        first = text.str();
       }
     }
   }
