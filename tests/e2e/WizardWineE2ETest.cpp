@@ -348,9 +348,9 @@ class WizardWalk : public ::testing::Test {
 
 // Through the wizard as a user goes: two photos and a time, a sound, a name, the build; Test;
 // back to the photos and Preview; Cancel. File dialogs are Windows' own; they open in the
-// wizard's current folder, the photos' folder, where the files are chosen by their names (the
-// folder's name cannot be typed: xdotool types a character outside the keyboard map through a
-// key it remaps for the moment, which Wine reads either way round).
+// wizard's current folder, the photos' folder, where the files are chosen by their names. The
+// folder's name is not typed: xdotool types a character outside the keyboard map through a key
+// it remaps for the moment, and Wine reads that key now with, now without the new mapping.
 TEST_F(WizardWalk, PhotosToShowTestAndPreview) {
   const fs::path show = PhotoFolder() / "Holiday.scr";
   const fs::path preview = DriveC() / kTempFolder / "Preview.scr";
