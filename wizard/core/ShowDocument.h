@@ -13,10 +13,10 @@ struct ShowDocument {
   // The slides the Photos page edits: the wizard's one slide list.
   TPOrder& Slides = SlideList;
   // Paths as the file system takes them (bytes, not display text).
-  std::string SoundFile;   // the sound played behind the show; empty: none
-  std::string OutputFile;  // the show file a normal build writes, and Test and Install use
+  std::string SoundFile;            // the sound played behind the show; empty: none
+  std::string OutputFile;           // the show file a normal build writes, and Test and Install use
   ShowTarget Target = kThisSystem;  // the system the show plays on
-  bool FitToScreen = false;  // photos larger than the screen are shrunk to fit it
+  bool FitToScreen = false;         // photos larger than the screen are shrunk to fit it
 };
 
 }  // namespace lv
