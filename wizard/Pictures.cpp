@@ -1,5 +1,6 @@
 #include "wizard/Pictures.h"
 
+#include <QPixmapCache>
 #include <QResource>
 #include <cstdint>
 #include <utility>
@@ -15,6 +16,10 @@ QImage ImageOf(TPreviewPixels pixels) {
 }
 
 QPixmap CompiledInPicture(const QString& resource) {
+  // Every page's banner shows the same picture: decoded once, shared, as Qt's own file loader
+  // shares what it loads.
+  QPixmap picture;
+  if (QPixmapCache::find(resource, &picture)) return picture;
   const QResource file(resource);
   const QByteArray bytes = file.uncompressedData();
   TPreviewJpeg jpeg;
@@ -24,7 +29,9 @@ QPixmap CompiledInPicture(const QString& resource) {
       jpeg.Decode(jpeg.Width(), jpeg.Height(), pixels)) {
     return {};
   }
-  return QPixmap::fromImage(ImageOf(std::move(pixels)));
+  picture = QPixmap::fromImage(ImageOf(std::move(pixels)));
+  QPixmapCache::insert(resource, picture);
+  return picture;
 }
 
 }  // namespace lv
