@@ -91,13 +91,16 @@ TRect DesktopArea() {
   return TRect{all.x, all.y, all.w, all.h};
 }
 
-// The X display a window was made on; null on any other system.
-void* XDisplayOf(SDL_Window* window) {
+// The X display a window was made on and its X window; null and 0 on any other system.
+struct TXWindow {
+  void* Display = nullptr;
+  unsigned long Window = 0;
+};
+TXWindow XWindowOf(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-    return nullptr;
-  return info.info.x11.display;
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return {};
+  return {info.info.x11.display, info.info.x11.window};
 }
 
 Uint32 MapColorref(const SDL_PixelFormat* format, std::uint32_t colorref) {
@@ -128,6 +131,7 @@ SdlScreen::SdlScreen() {
 
 SdlScreen::~SdlScreen() {
   KillTimer();
+  fill_.reset();  // while the display is open
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (started_) SDL_Quit();
 }
@@ -142,7 +146,7 @@ bool SdlScreen::CreateWindow() {
     // stacks it, keeps the input and ends the show.
     window_ = SDL_CreateWindowFrom(reinterpret_cast<void*>(daemonWindow));
     embedded_ = window_ != nullptr;
-    return embedded_ && CanPaint();
+    return embedded_ && StartPainting();
   }
   if (!started_) return false;
   area_ = DesktopArea();
@@ -153,14 +157,17 @@ bool SdlScreen::CreateWindow() {
   window_ = SDL_CreateWindow(kWindowTitle, area_.Left, area_.Top, area_.Width, area_.Height,
                              SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP);
   if (window_ == nullptr) return false;
-  monitors_ = XMonitors(XDisplayOf(window_));
-  return CanPaint();
+  monitors_ = XMonitors(XWindowOf(window_).Display);
+  return StartPainting();
 }
 
-bool SdlScreen::CanPaint() const {
+bool SdlScreen::StartPainting() {
   // SDL paints a window through a surface in the window's pixel format, and it has none for
   // the colour-mapped visuals of an 8-bit screen: there the show ends before it is shown.
-  return SDL_GetWindowSurface(window_) != nullptr;
+  if (SDL_GetWindowSurface(window_) == nullptr) return false;
+  const TXWindow x = XWindowOf(window_);
+  fill_ = std::make_unique<TXFill>(x.Display, x.Window);
+  return true;
 }
 
 void SdlScreen::ShowWindow() {
@@ -190,8 +197,9 @@ bool SdlScreen::GetMessage(Message& message) {
       return false;
     }
     if (Translate(&event, message)) {
-      // The window keeps what was last painted; the paint then redraws the slide.
-      if (event.type == SDL_WINDOWEVENT && message.Kind == MessageKind::Paint)
+      // The window keeps what was last painted (an X server paints the exposed part in the
+      // window's background itself); the paint then redraws the slide.
+      if (event.type == SDL_WINDOWEVENT && message.Kind == MessageKind::Paint && !ServerFills())
         SDL_UpdateWindowSurface(window_);
       return true;
     }
@@ -307,8 +315,17 @@ int SdlScreen::DisplayDepth() {
 void SdlScreen::FillRect(int left, int top, int width, int height, std::uint32_t colorref) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
+  // The surface's format is the window's visual's, so its pixel values are the server's.
+  const Uint32 pixel = MapColorref(surface->format, colorref);
+  if (ServerFills()) {
+    const bool whole =
+        left <= 0 && top <= 0 && left + width >= surface->w && top + height >= surface->h;
+    fill_->Fill({left, top, width, height}, pixel, whole);
+    return;
+  }
   const SDL_Rect rect{left, top, width, height};
-  SDL_FillRect(surface, &rect, MapColorref(surface->format, colorref));
+  SDL_FillRect(surface, &rect, pixel);
+  drawn_.push_back({left, top, width, height});
 }
 
 bool SdlScreen::DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left, int top,
@@ -353,11 +370,22 @@ bool SdlScreen::DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits,
   }
   SDL_FreeSurface(band);
   SDL_SetClipRect(target, nullptr);
+  const int firstColumn = std::max({0, clip.Left, left});
+  const int endColumn = std::min({target->w, clip.Left + clip.Width, left + info.Width});
+  if (firstColumn < endColumn)
+    drawn_.push_back({firstColumn, firstRow, endColumn - firstColumn, bandRows});
   return drawn;
 }
 
 void SdlScreen::EndPaint() {
-  SDL_UpdateWindowSurface(window_);
+  // The fills first, then the drawn parts over them, in this order on the one connection.
+  if (ServerFills()) fill_->Flush();
+  if (!drawn_.empty()) {
+    std::vector<SDL_Rect> rects;
+    for (const TRect& r : drawn_) rects.push_back({r.Left, r.Top, r.Width, r.Height});
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+  drawn_.clear();
 }
 
 }  // namespace lv::runtime

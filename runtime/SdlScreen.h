@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runtime/Screen.h"
+#include "runtime/XFill.h"
 
 struct SDL_Window;
 
@@ -43,7 +45,9 @@ class SdlScreen final : public Screen {
 
  private:
   bool Translate(const void* event, Message& message) const;
-  bool CanPaint() const;
+  // Sets up painting of the new window; false when it cannot be painted.
+  bool StartPainting();
+  bool ServerFills() const { return fill_ != nullptr && fill_->Ready(); }
 
   bool started_ = false;
   SDL_Window* window_ = nullptr;
@@ -51,6 +55,10 @@ class SdlScreen final : public Screen {
   TRect area_;                   // the window, in screen coordinates
   std::vector<TRect> monitors_;  // the monitors, in screen coordinates
   int timer_ = 0;
+  // Fills go to the X server where the window is an X window; the rest goes through the
+  // window's surface, which is put on the screen only where something was drawn.
+  std::unique_ptr<TXFill> fill_;
+  std::vector<TRect> drawn_;  // parts of the surface drawn since the last EndPaint
 };
 
 }  // namespace lv::runtime

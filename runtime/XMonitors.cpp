@@ -3,23 +3,17 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
-#include <dlfcn.h>
+
+#include "runtime/XLibrary.h"
 
 namespace lv::runtime {
 
 namespace {
 
-// A function of a library loaded for the life of the program; null where either is missing.
-template <typename Function>
-Function* Load(const char* library, const char* name) {
-  void* handle = dlopen(library, RTLD_NOW | RTLD_GLOBAL);
-  return handle == nullptr ? nullptr : reinterpret_cast<Function*>(dlsym(handle, name));
-}
-
 std::vector<TRect> RandrMonitors(Display* display) {
-  const auto query = Load<decltype(XRRQueryVersion)>("libXrandr.so.2", "XRRQueryVersion");
-  const auto get = Load<decltype(XRRGetMonitors)>("libXrandr.so.2", "XRRGetMonitors");
-  const auto release = Load<decltype(XRRFreeMonitors)>("libXrandr.so.2", "XRRFreeMonitors");
+  const auto query = LoadX<decltype(XRRQueryVersion)>("libXrandr.so.2", "XRRQueryVersion");
+  const auto get = LoadX<decltype(XRRGetMonitors)>("libXrandr.so.2", "XRRGetMonitors");
+  const auto release = LoadX<decltype(XRRFreeMonitors)>("libXrandr.so.2", "XRRFreeMonitors");
   int major = 0, minor = 0;
   // A server without RandR 1.5 would answer the monitors' request with an error.
   if (query == nullptr || get == nullptr || release == nullptr || !query(display, &major, &minor) ||
@@ -35,10 +29,10 @@ std::vector<TRect> RandrMonitors(Display* display) {
 }
 
 std::vector<TRect> XineramaHeads(Display* display) {
-  const auto active = Load<decltype(XineramaIsActive)>("libXinerama.so.1", "XineramaIsActive");
+  const auto active = LoadX<decltype(XineramaIsActive)>("libXinerama.so.1", "XineramaIsActive");
   const auto query =
-      Load<decltype(XineramaQueryScreens)>("libXinerama.so.1", "XineramaQueryScreens");
-  const auto release = Load<decltype(XFree)>("libX11.so.6", "XFree");
+      LoadX<decltype(XineramaQueryScreens)>("libXinerama.so.1", "XineramaQueryScreens");
+  const auto release = LoadX<decltype(XFree)>("libX11.so.6", "XFree");
   if (active == nullptr || query == nullptr || release == nullptr || !active(display)) return {};
   int count = 0;
   XineramaScreenInfo* heads = query(display, &count);

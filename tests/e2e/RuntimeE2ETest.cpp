@@ -131,6 +131,32 @@ TEST_P(LinuxRuntimeE2E, ShowsInTwoDaemonWindowsBothDraw) {
   EXPECT_EQ(second.Wait(), 0);
 }
 
+// A window that covered part of the show and goes again leaves the slide and its colour as they
+// were: the part it uncovers is painted again, not left to whatever the server had there.
+TEST_P(LinuxRuntimeE2E, APartUncoveredAgainShowsTheSlideAgain) {
+  const fixtures::Rgb red{220, 30, 30}, black{0, 0, 0};
+  Process run =
+      Start(Show({Photo("p.jpg", fixtures::MakeJpeg(200, 100, red)) + ":60:" + Hex(kGreen)}));
+  ASSERT_TRUE(WaitForPixel(320, 240, red));
+  ASSERT_TRUE(WaitForPixel(5, 5, kGreen));
+  {
+    // Black over the photo's left half and the colour beside it, from a client of its own
+    // that takes the window with it when it goes.
+    const XScreen other;
+    other.MakeWindow(100, 150, 260, 180);
+    ASSERT_TRUE(WaitForPixel(240, 240, black, 5s));
+  }
+  ASSERT_TRUE(WaitForPixel(240, 240, red, 5s)) << "shows " << Describe(Pixel(240, 240));
+  ExpectPixels({{221, 191, red},
+                {359, 289, red},
+                {219, 240, kGreen},
+                {100, 150, kGreen},
+                {359, 329, kGreen},
+                {419, 240, red}},
+               12);
+  EXPECT_TRUE(run.Running());
+}
+
 // A screen saver vanishes at once on input, whatever its sound output takes to stop: the
 // window goes before the sound device closes, which takes SDL's disk audio driver more than a
 // second at 8 kHz. (Under Wine without a window manager the window takes 2 s to go with or
