@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -105,6 +107,71 @@ TXWindow XWindowOf(SDL_Window* window) {
 
 Uint32 MapColorref(const SDL_PixelFormat* format, std::uint32_t colorref) {
   return SDL_MapRGB(format, colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+}
+
+// The visible part of a bitmap (Dib.h) drawn with its top-left corner at (Left, Top): Area, in
+// window coordinates.
+struct TBand {
+  dib::TDibInfo Info;
+  const std::uint8_t* Bits;
+  const std::uint8_t* Colours;  // the colour table of an 8-bit bitmap
+  int Left, Top;
+  TRect Area;
+
+  std::size_t Stride() const {
+    return dib::RowStride(static_cast<std::size_t>(Info.Width), Info.BitCount);
+  }
+  // The first visible pixel of screen row y: bitmap row (Top + Height - 1 - y) from the bottom.
+  const std::uint8_t* Row(int y) const {
+    const auto fromBottom = static_cast<std::size_t>(Top + Info.Height - 1 - y);
+    return Bits + fromBottom * Stride() +
+           static_cast<std::size_t>(Area.Left - Left) * (Info.BitCount / 8);
+  }
+};
+
+// Maps the surface's rows from `top` on, `rows` of them, in one go. The window's surface is
+// memory shared with the X server that is otherwise mapped a page at a time as it is first
+// written: for a full-screen slide about 2,000 page faults, which cost more than the copy.
+void MapRows(SDL_Surface* surface, int top, int rows) {
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto pitch = static_cast<std::uintptr_t>(surface->pitch);
+  const auto pixels = reinterpret_cast<std::uintptr_t>(surface->pixels);
+  const std::uintptr_t start = (pixels + static_cast<std::uintptr_t>(top) * pitch) / page * page;
+  const std::uintptr_t end = pixels + static_cast<std::uintptr_t>(top + rows) * pitch;
+#if defined(MADV_POPULATE_WRITE)
+  // Advice only: where the kernel refuses it, the rows are mapped as they are written.
+  ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#endif
+}
+
+// Copies the band through SDL's blitter, a row at a time (the bitmap is bottom-up).
+bool Blit(const TBand& band, SDL_Surface* target) {
+  const int endRow = band.Area.Top + band.Area.Height;
+  const int visibleWidth = band.Area.Width;
+  // The visible rows lie back to back from the lowest screen row up.
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(band.Row(endRow - 1)), visibleWidth, band.Area.Height,
+      band.Info.BitCount, static_cast<int>(band.Stride()),
+      band.Info.BitCount == 24 ? SDL_PIXELFORMAT_BGR24 : SDL_PIXELFORMAT_INDEX8);
+  if (source == nullptr) return false;
+  bool drawn = true;
+  if (band.Info.BitCount == 8) {
+    const int colours = static_cast<int>(std::min<std::uint32_t>(band.Info.ColorsUsed, 256));
+    std::vector<SDL_Color> palette(static_cast<std::size_t>(colours));
+    for (int i = 0; i < colours; ++i) {
+      const std::uint8_t* quad = band.Colours + dib::kRgbQuadSize * i;
+      palette[i] = SDL_Color{quad[2], quad[1], quad[0], 255};
+    }
+    drawn = colours == 0 ||
+            SDL_SetPaletteColors(source->format->palette, palette.data(), 0, colours) == 0;
+  }
+  for (int row = 0; drawn && row < band.Area.Height; ++row) {
+    SDL_Rect from{0, band.Area.Height - 1 - row, visibleWidth, 1};
+    SDL_Rect to{band.Area.Left, band.Area.Top + row, visibleWidth, 1};
+    drawn = SDL_BlitSurface(source, &from, target, &to) == 0;
+  }
+  SDL_FreeSurface(source);
+  return drawn;
 }
 
 }  // namespace
@@ -335,46 +402,18 @@ bool SdlScreen::DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits,
   const dib::TDibInfo info = dib::ReadInfoHeader(header);
   if (info.Width <= 0 || info.Height <= 0 || (info.BitCount != 24 && info.BitCount != 8))
     return false;
-  // Only the rows that land on the screen, inside the clip, are wrapped and copied.
-  const int firstRow = std::max({0, clip.Top, top});
-  const int endRow = std::min({target->h, clip.Top + clip.Height, top + info.Height});
-  if (firstRow >= endRow) return true;
-  const std::size_t stride = dib::RowStride(static_cast<std::size_t>(info.Width), info.BitCount);
-  // Screen row y shows bitmap row (top + height - 1 - y) counted from the bottom; the rows of
-  // the visible band lie back to back, the lowest screen row first in memory.
-  const std::size_t lowest = static_cast<std::size_t>(top + info.Height - endRow);
-  const int bandRows = endRow - firstRow;
-  SDL_Surface* band = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<std::uint8_t*>(bits + lowest * stride), info.Width, bandRows, info.BitCount,
-      static_cast<int>(stride),
-      info.BitCount == 24 ? SDL_PIXELFORMAT_BGR24 : SDL_PIXELFORMAT_INDEX8);
-  if (band == nullptr) return false;
-  bool drawn = true;
-  const SDL_Rect clipRect{clip.Left, clip.Top, clip.Width, clip.Height};
-  SDL_SetClipRect(target, &clipRect);
-  if (info.BitCount == 8) {
-    const std::uint8_t* table = header + dib::kInfoHeaderSize;
-    const int colours = static_cast<int>(std::min<std::uint32_t>(info.ColorsUsed, 256));
-    std::vector<SDL_Color> palette(static_cast<std::size_t>(colours));
-    for (int i = 0; i < colours; ++i) {
-      const std::uint8_t* quad = table + dib::kRgbQuadSize * i;
-      palette[i] = SDL_Color{quad[2], quad[1], quad[0], 255};
-    }
-    drawn = colours == 0 ||
-            SDL_SetPaletteColors(band->format->palette, palette.data(), 0, colours) == 0;
-  }
-  for (int row = 0; drawn && row < bandRows; ++row) {
-    SDL_Rect source{0, bandRows - 1 - row, info.Width, 1};
-    SDL_Rect destination{left, firstRow + row, info.Width, 1};
-    drawn = SDL_BlitSurface(band, &source, target, &destination) == 0;
-  }
-  SDL_FreeSurface(band);
-  SDL_SetClipRect(target, nullptr);
-  const int firstColumn = std::max({0, clip.Left, left});
-  const int endColumn = std::min({target->w, clip.Left + clip.Width, left + info.Width});
-  if (firstColumn < endColumn)
-    drawn_.push_back({firstColumn, firstRow, endColumn - firstColumn, bandRows});
-  return drawn;
+  // Only the part that lands on the screen, inside the clip, is copied.
+  TBand band{info, bits, header + dib::kInfoHeaderSize, left, top, {}};
+  band.Area.Left = std::max({0, clip.Left, left});
+  band.Area.Top = std::max({0, clip.Top, top});
+  band.Area.Width =
+      std::min({target->w, clip.Left + clip.Width, left + info.Width}) - band.Area.Left;
+  band.Area.Height =
+      std::min({target->h, clip.Top + clip.Height, top + info.Height}) - band.Area.Top;
+  if (band.Area.Width <= 0 || band.Area.Height <= 0) return true;
+  drawn_.push_back(band.Area);
+  MapRows(target, band.Area.Top, band.Area.Height);
+  return Blit(band, target);
 }
 
 void SdlScreen::EndPaint() {

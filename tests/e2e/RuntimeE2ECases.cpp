@@ -184,6 +184,28 @@ TEST_P(RuntimeE2E, SlideZeroIsCentredOnItsColourAtItsNaturalSize) {
   }
 }
 
+TEST_P(RuntimeE2E, AGreyPhotoShowsItsGreyLevels) {
+  // 64 x 32 at (288, 224): dark grey on the left half, light grey on the right.
+  fixtures::JpegOptions grey;
+  grey.colours = fixtures::JpegColours::Grey;
+  grey.quality = 100;
+  const Rgb dark{40, 40, 40}, light{200, 200, 200};
+  const auto photo =
+      Photo("grey.jpg", fixtures::EncodeJpeg(
+                            64, 32, [&](int x, int) { return x < 32 ? dark : light; }, grey));
+  Process run = Start(Show(GreenSlide(photo)));
+  ASSERT_TRUE(WaitForPixel(300, 240, dark)) << "shows " << Describe(Pixel(300, 240));
+  ExpectPixels({{288, 224, dark},
+                {315, 255, dark},
+                {324, 224, light},
+                {351, 255, light},
+                {287, 240, kGreen},
+                {352, 240, kGreen},
+                {320, 223, kGreen},
+                {320, 256, kGreen}},
+               6);
+}
+
 TEST_P(RuntimeE2E, APhotoLargerThanTheScreenIsCentredAndCutOff) {
   // 801 x 601 with a light block from (80, 60) to (400, 300): centred at left -80 (-80.5 to
   // even) and top -60 (-60.5), so the block starts at the screen's top-left corner.
