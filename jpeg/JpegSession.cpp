@@ -156,10 +156,12 @@ bool TSession::IsCmyk() const {
   return cinfo_.jpeg_color_space == JCS_CMYK || cinfo_.jpeg_color_space == JCS_YCCK;
 }
 
-bool TSession::ChooseScale(unsigned minWidth, unsigned minHeight) {
+bool TSession::ChooseScale(unsigned minWidth, unsigned minHeight, TScales scales) {
   auto step = [&] {
     cinfo_.scale_denom = 8;
     for (cinfo_.scale_num = 1; cinfo_.scale_num < 16; ++cinfo_.scale_num) {
+      const bool halving = (cinfo_.scale_num & (cinfo_.scale_num - 1)) == 0;
+      if (scales == TScales::Halvings && !halving) continue;
       jpeg_calc_output_dimensions(&cinfo_);
       if (cinfo_.output_width >= minWidth && cinfo_.output_height >= minHeight) break;
     }

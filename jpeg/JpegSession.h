@@ -101,10 +101,16 @@ class TSession {
   // delivered as blue, green, red (and 0xFF where a pixel has four bytes).
   bool IsCmyk() const;
 
-  // Picks the smallest of libjpeg's scales (1/8 to 16/8) whose output is at least
-  // minWidth x minHeight as stored (before turning), or the largest, and sets the output
-  // size; a decode at full size asks for the photo's own size.
-  bool ChooseScale(unsigned minWidth, unsigned minHeight);
+  // The scales ChooseScale picks from: every eighth from 1/8 to 16/8, or only the halvings
+  // (1/8, 1/4, 1/2, 1, 2), which libjpeg-turbo decodes with SIMD code. The others' inverse
+  // DCTs are plain C: on a camera photo 3/8 decodes slower than 1/2, and 5/8 to 7/8 slower
+  // than the whole size.
+  enum class TScales { Eighths, Halvings };
+
+  // Picks the smallest of the scales whose output is at least minWidth x minHeight as stored
+  // (before turning), or the largest, and sets the output size; a decode at full size asks
+  // for the photo's own size.
+  bool ChooseScale(unsigned minWidth, unsigned minHeight, TScales scales = TScales::Eighths);
 
   // Decodes the region of the photo at the chosen scale and hands each of its rows to place
   // (columns as stored, already converted to the picture's pixel layout). Rows above the

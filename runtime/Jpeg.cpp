@@ -6,6 +6,7 @@
 #include "runtime/AreaShrink.h"
 #include "runtime/Dib.h"
 #include "runtime/MonitorLayout.h"
+#include "runtime/ShrinkThread.h"
 
 namespace lv::runtime {
 
@@ -71,13 +72,15 @@ jpeg::TRegion VisibleRegion(const jpeg::TSession& session, TScreenSize screen, T
   return {std::min(a.X, b.X), std::min(a.Y, b.Y), std::abs(a.X - b.X) + 1, std::abs(a.Y - b.Y) + 1};
 }
 
-// Decodes the whole photo at the scale that suits `fitted` (upright) and averages each row
-// down as it comes, each finished row going straight to its place in the upright image.
+// Decodes the whole photo at the fastest scale that is not smaller than `fitted` (upright) and
+// averages the rows down as they come, on a thread beside the decode, each finished row going
+// straight to its place in the upright image.
 bool DecodeFitted(jpeg::TSession& session, TScreenSize fitted, TPixels pixels, TSlideImage& image) {
   const bool turned = jpeg::Transposes(session.Orientation());
   const int storedWidth = turned ? fitted.Height : fitted.Width;
   const int storedHeight = turned ? fitted.Width : fitted.Height;
-  if (!session.ChooseScale(static_cast<unsigned>(storedWidth), static_cast<unsigned>(storedHeight)))
+  if (!session.ChooseScale(static_cast<unsigned>(storedWidth), static_cast<unsigned>(storedHeight),
+                           jpeg::TSession::TScales::Halvings))
     return false;
   const jpeg_decompress_struct& cinfo = session.Info();
   const int width = static_cast<int>(cinfo.output_width);
@@ -93,10 +96,13 @@ bool DecodeFitted(jpeg::TSession& session, TScreenSize fitted, TPixels pixels, T
         static_cast<const jpeg::TTurnedPlacement*>(p)->Place(row, pixels);
       },
       const_cast<jpeg::TTurnedPlacement*>(&placement));
+  TShrinkThread beside(shrink, static_cast<std::size_t>(width) * static_cast<std::size_t>(bytes));
   const auto addRow = [](void* p, int, const std::uint8_t* row) {
-    static_cast<jpeg::TAreaShrink*>(p)->AddRow(row);
+    static_cast<TShrinkThread*>(p)->AddRow(row);
   };
-  return session.Decode({0, 0, width, height}, bytes, addRow, &shrink);
+  if (!session.Decode({0, 0, width, height}, bytes, addRow, &beside)) return false;
+  beside.Finish();
+  return true;
 }
 
 // The decode's steps; false when the session failed.

@@ -34,8 +34,8 @@ enum class TDecodeResult { Decoded, Failed, Interrupted };
 // shows when the photo is centred on it is decoded and kept: the image is that part, and
 // centred on the screen it lands where the whole photo's part would. With FitToScreen a photo
 // larger than the screen is shrunk to fit it, keeping its proportions: decoded at the
-// smallest DCT scale not below the fitted size, then averaged down by area as the rows come,
-// straight into the image.
+// smallest halving DCT scale (1/8, 1/4, 1/2 or 1) not below the fitted size, then averaged
+// down by area as the rows come, on a second thread, straight into the image.
 // Colour photos give 24 bits per pixel, greyscale photos 8 bits with all 256 grey levels.
 // With ReduceColours the image has 8 bits per pixel and at most kReducedColours colours from
 // libjpeg's two-pass quantiser with Floyd-Steinberg dithering, which sees the whole photo;

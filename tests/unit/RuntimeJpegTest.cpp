@@ -3,11 +3,14 @@
 // work a file may ask for.
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <set>
+#include <thread>
 
 #include "jpeg/Orientation.h"
 #include "runtime/AreaShrink.h"
 #include "runtime/Jpeg.h"
+#include "runtime/ShrinkThread.h"
 #include "tests/unit/JpegCases.h"
 #include "tests/unit/OrientationCases.h"
 #include "tests/unit/RuntimeSupport.h"
@@ -384,6 +387,67 @@ TEST(RuntimeJpeg, AreaAveragingRoundsEachMeanToTheNearestValueHalvesUp) {
                        {out.data(), c.toWidth, 1}, c.toWidth, c.toHeight);
     EXPECT_EQ(out, c.expected);
   }
+}
+
+TEST(RuntimeJpeg, TheShrinkBesideTheDecodeGivesTheSameRowsInTheSameOrder) {
+  // Heights around the bands the rows travel in, one and three channels.
+  struct Case {
+    int fromWidth, fromHeight, toWidth, toHeight, channels;
+  };
+  const Case cases[] = {{7, 1, 3, 1, 3},     {50, 31, 20, 9, 3},    {50, 32, 20, 9, 1},
+                        {50, 33, 49, 33, 3}, {301, 97, 100, 40, 3}, {64, 200, 64, 7, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fromWidth) + " x " + std::to_string(c.fromHeight) + " x " +
+                 std::to_string(c.channels));
+    const std::size_t rowBytes = static_cast<std::size_t>(c.fromWidth * c.channels);
+    std::vector<std::uint8_t> from(rowBytes * static_cast<std::size_t>(c.fromHeight));
+    for (std::size_t i = 0; i < from.size(); ++i) from[i] = static_cast<std::uint8_t>(i * 37 % 251);
+    const std::size_t toBytes = static_cast<std::size_t>(c.toWidth * c.channels);
+    std::vector<std::uint8_t> expected(toBytes * static_cast<std::size_t>(c.toHeight));
+    jpeg::ShrinkByArea(
+        {from.data(), static_cast<std::ptrdiff_t>(rowBytes), c.channels}, c.fromWidth, c.fromHeight,
+        {expected.data(), static_cast<std::ptrdiff_t>(toBytes), c.channels}, c.toWidth, c.toHeight);
+    struct TRows {
+      std::vector<std::uint8_t> pixels;
+      std::vector<int> order;
+      std::size_t bytes;
+    } rows{std::vector<std::uint8_t>(expected.size()), {}, toBytes};
+    jpeg::TAreaShrink shrink(
+        c.fromWidth, c.fromHeight, c.toWidth, c.toHeight, c.channels,
+        [](void* p, int row, const std::uint8_t* pixels) {
+          auto* r = static_cast<TRows*>(p);
+          std::copy_n(pixels, r->bytes,
+                      r->pixels.begin() +
+                          static_cast<std::ptrdiff_t>(row) * static_cast<std::ptrdiff_t>(r->bytes));
+          r->order.push_back(row);
+        },
+        &rows);
+    runtime::TShrinkThread beside(shrink, rowBytes);
+    for (int y = 0; y < c.fromHeight; ++y) beside.AddRow(from.data() + rowBytes * y);
+    beside.Finish();
+    EXPECT_EQ(rows.pixels, expected);
+    std::vector<int> inOrder(static_cast<std::size_t>(c.toHeight));
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    EXPECT_EQ(rows.order, inOrder);
+  }
+}
+
+TEST(RuntimeJpeg, AShrinkBesideADecodeThatStopsEndsWithoutTheRestOfItsRows) {
+  // Only part of the rows come (the decode failed or was stopped): the thread ends, and no
+  // row it had not reached is written after the end.
+  int placed = 0;
+  {
+    jpeg::TAreaShrink shrink(
+        8, 1000, 4, 500, 1, [](void* p, int, const std::uint8_t*) { ++*static_cast<int*>(p); },
+        &placed);
+    runtime::TShrinkThread beside(shrink, 8);
+    const std::uint8_t row[8] = {};
+    for (int y = 0; y < 100; ++y) beside.AddRow(row);
+  }
+  const int atEnd = placed;
+  EXPECT_LE(atEnd, 50);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(placed, atEnd);
 }
 
 TEST(RuntimeJpeg, ThePhotoIsReadABufferfulAtATimeAndAFailedReadFailsTheDecode) {
