@@ -15,6 +15,7 @@
 #include "runtime/DaemonWindow.h"
 #include "runtime/Dib.h"
 #include "runtime/Names.h"
+#include "runtime/Prefault.h"
 #include "runtime/ScreenSaver.h"
 #include "runtime/XErrors.h"
 #include "runtime/XMonitors.h"
@@ -198,7 +199,9 @@ SdlScreen::SdlScreen() {
 
 SdlScreen::~SdlScreen() {
   KillTimer();
-  fill_.reset();  // while the display is open
+  prefault_.reset();  // before the surface goes with the window
+  fill_.reset();      // while the display is open
+  if (format_ != nullptr) SDL_FreeFormat(format_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (started_) SDL_Quit();
 }
@@ -231,9 +234,20 @@ bool SdlScreen::CreateWindow() {
 bool SdlScreen::StartPainting() {
   // SDL paints a window through a surface in the window's pixel format, and it has none for
   // the colour-mapped visuals of an 8-bit screen: there the show ends before it is shown.
-  if (SDL_GetWindowSurface(window_) == nullptr) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return false;
+  // The surface's format is the window's visual's, so its pixel values are the server's.
+  format_ = SDL_AllocFormat(surface->format->format);
+  if (format_ == nullptr) return false;
   const TXWindow x = XWindowOf(window_);
   fill_ = std::make_unique<TXFill>(x.Display, x.Window);
+  // Where the server fills, nothing writes to the surface until the first slide is drawn:
+  // its pages are mapped meanwhile. SDL frees the surface only when it is asked for it after a
+  // change of size, or with the window: whatever asks for it stops this first.
+  if (ServerFills())
+    prefault_ =
+        std::make_unique<TPrefault>(surface->pixels, static_cast<std::size_t>(surface->pitch) *
+                                                         static_cast<std::size_t>(surface->h));
   return true;
 }
 
@@ -380,16 +394,17 @@ int SdlScreen::DisplayDepth() {
 }
 
 void SdlScreen::FillRect(int left, int top, int width, int height, std::uint32_t colorref) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (surface == nullptr) return;
-  // The surface's format is the window's visual's, so its pixel values are the server's.
-  const Uint32 pixel = MapColorref(surface->format, colorref);
+  if (format_ == nullptr) return;
+  const Uint32 pixel = MapColorref(format_, colorref);
   if (ServerFills()) {
+    const TScreenSize size = ScreenSize();
     const bool whole =
-        left <= 0 && top <= 0 && left + width >= surface->w && top + height >= surface->h;
+        left <= 0 && top <= 0 && left + width >= size.Width && top + height >= size.Height;
     fill_->Fill({left, top, width, height}, pixel, whole);
     return;
   }
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
   const SDL_Rect rect{left, top, width, height};
   SDL_FillRect(surface, &rect, pixel);
   drawn_.push_back({left, top, width, height});
@@ -397,6 +412,7 @@ void SdlScreen::FillRect(int left, int top, int width, int height, std::uint32_t
 
 bool SdlScreen::DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left, int top,
                            const TRect& clip) {
+  prefault_.reset();
   SDL_Surface* target = SDL_GetWindowSurface(window_);
   if (target == nullptr) return false;
   const dib::TDibInfo info = dib::ReadInfoHeader(header);

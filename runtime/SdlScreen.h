@@ -9,10 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/Prefault.h"
 #include "runtime/Screen.h"
 #include "runtime/XFill.h"
 
 struct SDL_Window;
+struct SDL_PixelFormat;
 
 namespace lv::runtime {
 
@@ -58,7 +60,9 @@ class SdlScreen final : public Screen {
   // Fills go to the X server where the window is an X window; the rest goes through the
   // window's surface, which is put on the screen only where something was drawn.
   std::unique_ptr<TXFill> fill_;
-  std::vector<TRect> drawn_;  // parts of the surface drawn since the last EndPaint
+  std::vector<TRect> drawn_;             // parts of the surface drawn since the last EndPaint
+  SDL_PixelFormat* format_ = nullptr;    // the surface's
+  std::unique_ptr<TPrefault> prefault_;  // maps the surface's pages until the first drawing
 };
 
 }  // namespace lv::runtime
