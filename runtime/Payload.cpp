@@ -1,8 +1,13 @@
 #include "runtime/Payload.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "runtime/Jpeg.h"
 #include "runtime/MonitorLayout.h"
@@ -95,6 +100,57 @@ TLoadResult LoadPhoto(TShowState& show, std::uint32_t offset, std::uint32_t size
   return TLoadResult::Loaded;
 }
 
+namespace {
+
+// LoadPhoto on a thread of its own, while this thread, which owns the window, asks the screen
+// every kStopCheckInterval whether a message that ends the show is waiting (which stops the
+// decode) and lets it do what it can ahead of the paint. Where no thread can be started, the
+// decode runs here and asks the screen itself.
+TLoadResult LoadBesideTheWindow(TShowState& show, const show::PhotoRecord& photo, TScreenSize size,
+                                Screen& screen, TPoint start) {
+  // A message that ends the show may be waiting already: then nothing is decoded.
+  if (screen.EndRequested(start)) return TLoadResult::Interrupted;
+  std::atomic<bool> stop{false};
+  const jpeg::TStopCheck asked{
+      [](void* p) { return static_cast<const std::atomic<bool>*>(p)->load(); }, &stop};
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::optional<TLoadResult> result;
+  std::thread decoder;
+  try {
+    decoder = std::thread([&] {
+      const TLoadResult loaded = LoadPhoto(show, photo.Offset, photo.Size, size, asked);
+      const std::lock_guard lock(mutex);
+      result = loaded;
+      finished.notify_one();
+    });
+  } catch (const std::system_error&) {
+    struct TAsk {
+      Screen& screen;
+      TPoint start;
+    } ask{screen, start};
+    const jpeg::TStopCheck here{[](void* p) {
+                                  auto* a = static_cast<TAsk*>(p);
+                                  return a->screen.EndRequested(a->start);
+                                },
+                                &ask};
+    return LoadPhoto(show, photo.Offset, photo.Size, size, here);
+  }
+  for (;;) {
+    {
+      std::unique_lock lock(mutex);
+      if (finished.wait_for(lock, jpeg::kStopCheckInterval, [&] { return result.has_value(); }))
+        break;
+    }
+    if (!stop && screen.EndRequested(start)) stop = true;
+    screen.WhileDecoding();
+  }
+  decoder.join();
+  return *result;
+}
+
+}  // namespace
+
 bool TimerTick(TShowState& show, Screen& screen, TPoint start) {
   if (show.Started && !show.Retry) {
     show.OrderPos =
@@ -106,16 +162,7 @@ bool TimerTick(TShowState& show, Screen& screen, TPoint start) {
   const show::OrderEntry& entry = show.Order[show.OrderPos];
   if (entry.PhotoIndex >= show.Photos.size()) return false;
   const show::PhotoRecord& photo = show.Photos[entry.PhotoIndex];
-  struct TAsk {
-    Screen& screen;
-    TPoint start;
-  } ask{screen, start};
-  const jpeg::TStopCheck stop{[](void* p) {
-                                auto* a = static_cast<TAsk*>(p);
-                                return a->screen.EndRequested(a->start);
-                              },
-                              &ask};
-  switch (LoadPhoto(show, photo.Offset, photo.Size, DecodeSize(screen.Monitors()), stop)) {
+  switch (LoadBesideTheWindow(show, photo, DecodeSize(screen.Monitors()), screen, start)) {
     case TLoadResult::Failed:
       return false;
     case TLoadResult::Interrupted:

@@ -57,10 +57,11 @@ TLoadResult LoadPhoto(TShowState& show, std::uint32_t offset, std::uint32_t size
 
 // One tick of the show: the first tick shows entry 0, each later one the next entry, after
 // the last entry entry 0 again. Loads the entry's photo, posts a paint and sets timer 0 to the
-// entry's time. While the photo decodes, a waiting message that ends the show (for a pointer
-// that was at start) interrupts it: the timer then runs for the shortest period and its tick
-// tries the same entry again, after the waiting message has ended the show. False when the photo
-// cannot be loaded or the entry names no photo.
+// entry's time. The photo decodes on a thread of its own while this thread keeps asking the
+// screen for end requests (and lets it work ahead, Screen::WhileDecoding): a waiting message
+// that ends the show (for a pointer that was at start) interrupts the decode: the timer then runs
+// for the shortest period and its tick tries the same entry again, after the waiting message has
+// ended the show. False when the photo cannot be loaded or the entry names no photo.
 bool TimerTick(TShowState& show, Screen& screen, TPoint start);
 
 }  // namespace lv::runtime

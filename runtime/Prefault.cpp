@@ -1,23 +1,25 @@
 #include "runtime/Prefault.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <system_error>
 
 namespace lv::runtime {
 
-TPrefault::TPrefault(void* memory, std::size_t bytes) {
-  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+namespace {
+
+constexpr int kBandRows = 16;
+
+}  // namespace
+
+TPrefault::TPrefault(SDL_Surface* surface, Uint32 pixel) {
   try {
-    thread_ = std::thread([this, memory, bytes, page] {
-      auto* at = static_cast<std::uint8_t*>(memory);
-      for (std::size_t done = 0; done < bytes && !stop_.load(std::memory_order_relaxed);
-           done += page) {
-        std::memset(at + done, 0, std::min(page, bytes - done));
+    thread_ = std::thread([this, surface, pixel] {
+      for (int top = 0; top < surface->h; top += kBandRows) {
+        if (stop_.load(std::memory_order_relaxed)) return;
+        const SDL_Rect band{0, top, surface->w, std::min(kBandRows, surface->h - top)};
+        SDL_FillRect(surface, &band, pixel);
       }
+      done_.store(true, std::memory_order_release);
     });
   } catch (const std::system_error&) {
     // No thread: the pages are mapped as they are first drawn.

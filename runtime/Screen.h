@@ -110,6 +110,9 @@ class Screen {
   // waiting, without taking any message out of the queue. A long decode asks this now and
   // then, so a key or a close request ends the show while a photo is being decoded.
   virtual bool EndRequested(TPoint start) = 0;
+  // Called now and then while a slide decodes on another thread, after EndRequested: work the
+  // screen can do ahead of the slide's paint. Nothing by default.
+  virtual void WhileDecoding() {}
 
   // Starts timer 0 with the given period, replacing a running one.
   virtual void SetTimer(std::uint32_t milliseconds) = 0;

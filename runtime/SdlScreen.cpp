@@ -241,13 +241,12 @@ bool SdlScreen::StartPainting() {
   if (format_ == nullptr) return false;
   const TXWindow x = XWindowOf(window_);
   fill_ = std::make_unique<TXFill>(x.Display, x.Window);
-  // Where the server fills, nothing writes to the surface until the first slide is drawn:
-  // its pages are mapped meanwhile. SDL frees the surface only when it is asked for it after a
-  // change of size, or with the window: whatever asks for it stops this first.
+  // Where the server fills, nothing writes to the surface until the first slide is drawn: it
+  // is filled with the window's first colour meanwhile. SDL frees the surface only when it is
+  // asked for it after a change of size, or with the window: whatever asks for it stops this
+  // first.
   if (ServerFills())
-    prefault_ =
-        std::make_unique<TPrefault>(surface->pixels, static_cast<std::size_t>(surface->pitch) *
-                                                         static_cast<std::size_t>(surface->h));
+    prefault_ = std::make_unique<TPrefault>(surface, MapColorref(format_, kBackgroundColor));
   return true;
 }
 
@@ -297,6 +296,15 @@ bool SdlScreen::EndRequested(TPoint start) {
     if (Translate(&events[i], message) && EndsShow(message, start)) return true;
   }
   return false;
+}
+
+void SdlScreen::WhileDecoding() {
+  // The first slide decodes on the window's first colour: a surface filled with it looks the
+  // same on the screen, and putting it has the server map its side of the memory before the
+  // slide's own put.
+  if (prefault_ == nullptr || !prefault_->Done() || warmedServer_) return;
+  warmedServer_ = true;
+  SDL_UpdateWindowSurface(window_);
 }
 
 bool SdlScreen::Translate(const void* raw, Message& message) const {

@@ -34,6 +34,7 @@ class SdlScreen final : public Screen {
   bool GetMessage(Message& message) override;
   void PostMessage(const Message& message) override;
   bool EndRequested(TPoint start) override;
+  void WhileDecoding() override;
   void SetTimer(std::uint32_t milliseconds) override;
   void KillTimer() override;
   TPoint CursorPos() override;
@@ -62,7 +63,8 @@ class SdlScreen final : public Screen {
   std::unique_ptr<TXFill> fill_;
   std::vector<TRect> drawn_;             // parts of the surface drawn since the last EndPaint
   SDL_PixelFormat* format_ = nullptr;    // the surface's
-  std::unique_ptr<TPrefault> prefault_;  // maps the surface's pages until the first drawing
+  std::unique_ptr<TPrefault> prefault_;  // fills the surface until the first drawing
+  bool warmedServer_ = false;            // the filled surface has been put once
 };
 
 }  // namespace lv::runtime
