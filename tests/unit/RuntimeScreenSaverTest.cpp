@@ -104,6 +104,37 @@ TEST_F(ShowFixture, AnEndRequestWhileAPhotoDecodesEndsTheShowBeforeThePhotoShows
   EXPECT_FALSE(screen.timer.has_value());
 }
 
+TEST(RuntimeTick, AnEndRequestThatComesWhileThePhotoDecodesStopsTheDecode) {
+  // A photo that takes seconds to decode (900 scans); the key comes after the decode started.
+  fixtures::JpegOptions progressive;
+  progressive.progressive = true;
+  const Bytes slow = fixtures::WithLastScanRepeated(fixtures::EncodeJpeg(
+                                                        2000, 2000,
+                                                        [](int, int) {
+                                                          return fixtures::Rgb{100, 120, 140};
+                                                        },
+                                                        progressive),
+                                                    900);
+  CraftedShow file{Payload({{0, 5, 0x00112233}}, {slow})};
+  struct TLateKey : FakeScreen {
+    int waits = 0;
+    bool EndRequested(runtime::TPoint start) override {
+      FakeScreen::EndRequested(start);
+      return endChecks >= 3;  // not before the decode, nor at its first check
+    }
+    void WhileDecoding() override { ++waits; }
+  } screen;
+  runtime::TShowState show = file.State();
+  FakeSound sound;
+  ASSERT_TRUE(runtime::ReadPayload(show, sound));
+  EXPECT_TRUE(runtime::TimerTick(show, screen, {}));
+  EXPECT_EQ(screen.endChecks, 3);
+  EXPECT_GE(screen.waits, 1);                          // the screen had the waits
+  EXPECT_TRUE(show.ImageBits.empty());                 // stopped, not decoded to the end
+  EXPECT_EQ(screen.timer, runtime::kShortestTimerMs);  // the tick tries the entry again
+  EXPECT_TRUE(screen.posted.empty());
+}
+
 TEST_F(ShowFixture, AnInterruptedTickThatEndsNothingShowsTheSameEntryAgain) {
   Create();
   ASSERT_TRUE(Deliver(MessageKind::Timer));  // entry 0
