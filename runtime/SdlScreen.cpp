@@ -302,8 +302,8 @@ void SdlScreen::WhileDecoding() {
   // The first slide decodes on the window's first colour: a surface filled with it looks the
   // same on the screen, and putting it has the server map its side of the memory before the
   // slide's own put.
-  if (prefault_ == nullptr || !prefault_->Done() || warmedServer_) return;
-  warmedServer_ = true;
+  if (prefault_ == nullptr || !prefault_->Done()) return;
+  prefault_.reset();  // its work is done: the put happens once
   SDL_UpdateWindowSurface(window_);
 }
 

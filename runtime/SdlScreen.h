@@ -61,10 +61,10 @@ class SdlScreen final : public Screen {
   // Fills go to the X server where the window is an X window; the rest goes through the
   // window's surface, which is put on the screen only where something was drawn.
   std::unique_ptr<TXFill> fill_;
-  std::vector<TRect> drawn_;             // parts of the surface drawn since the last EndPaint
-  SDL_PixelFormat* format_ = nullptr;    // the surface's
-  std::unique_ptr<TPrefault> prefault_;  // fills the surface until the first drawing
-  bool warmedServer_ = false;            // the filled surface has been put once
+  std::vector<TRect> drawn_;           // parts of the surface drawn since the last EndPaint
+  SDL_PixelFormat* format_ = nullptr;  // the surface's
+  // Fills the surface until the first drawing, or until the filled surface has been put.
+  std::unique_ptr<TPrefault> prefault_;
 };
 
 }  // namespace lv::runtime

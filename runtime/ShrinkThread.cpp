@@ -31,8 +31,8 @@ TShrinkThread::~TShrinkThread() {
   if (!thread_.joinable()) return;
   {
     const std::lock_guard lock(mutex_);
+    ready_.clear();  // rows not yet shrunk are dropped
     ending_ = true;
-    dropping_ = true;
   }
   changed_.notify_all();
   thread_.join();
@@ -79,7 +79,7 @@ void TShrinkThread::Work() {
     {
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [this] { return !ready_.empty() || ending_; });
-      if (dropping_ || ready_.empty()) return;
+      if (ready_.empty()) return;
       band = ready_.front();
       ready_.pop_front();
     }

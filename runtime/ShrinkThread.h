@@ -46,7 +46,6 @@ class TShrinkThread {
   std::deque<TBand*> ready_;  // bands the thread shrinks next, in order
   TBand* filling_ = nullptr;
   bool ending_ = false;  // nothing more comes: the thread ends once ready_ is empty
-  bool dropping_ = false;
   std::thread thread_;
 };
 
