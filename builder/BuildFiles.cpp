@@ -17,13 +17,14 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 
 constexpr std::size_t kSuffixSize = 8;
 
+constexpr char kSuffixChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
 // Random letters and digits, so two builds into one folder never share a name.
 std::string RandomSuffix() {
-  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937_64 generator{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kSuffixChars - 2);
   std::string suffix(kSuffixSize, ' ');
-  for (char& c : suffix) c = kChars[pick(generator)];
+  for (char& c : suffix) c = kSuffixChars[pick(generator)];
   return suffix;
 }
 
@@ -41,6 +42,19 @@ std::string TemporaryStem(const std::string& folder, std::string name) {
     name.resize(keep);
   }
   return "." + name + std::string(kTag);
+}
+
+// Removes the temporary files in folder that builds of the show with this stem left behind
+// when they were killed (a power cut, SIGKILL): the stem followed by a suffix that
+// RandomSuffix could have made, and held by no build.
+void RemoveLeftovers(const std::string& folder, const std::string& stem) {
+  for (const std::string& name : platform::NamesStartingWith(folder, stem)) {
+    const std::string_view suffix = std::string_view(name).substr(stem.size());
+    if (suffix.size() == kSuffixSize &&
+        suffix.find_first_not_of(kSuffixChars) == std::string_view::npos) {
+      platform::RemoveUnlessHeld(folder + name);
+    }
+  }
 }
 
 // Why a file of this kind cannot be read as a whole file; empty for a regular file.
@@ -137,13 +151,16 @@ OutputFile::~OutputFile() {
 BuildFailure OutputFile::Create(const std::string& destination) {
   Discard();
   destination_ = destination;
-  const std::string folder = platform::FolderPart(destination);
-  const std::string stem = folder + TemporaryStem(folder, platform::NamePart(destination));
+  target_ = platform::LinkTarget(destination);
+  const std::string folder = platform::FolderPart(target_);
+  const std::string stem = TemporaryStem(folder, platform::NamePart(target_));
+  RemoveLeftovers(folder, stem);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string candidate = stem + RandomSuffix();
+    const std::string candidate = folder + stem + RandomSuffix();
     fd_ = platform::CreateNewFile(candidate);
     if (fd_ >= 0) {
       temporary_ = candidate;
+      platform::CopyPermissions(fd_, target_);
       return std::nullopt;
     }
     if (errno != EEXIST) break;
@@ -191,12 +208,8 @@ BuildFailure OutputFile::CopyFrom(SourceFile& source, std::size_t size, std::siz
 BuildFailure OutputFile::Sync() {
   // The bytes reach the disk before the name does, so a power cut right after the rename
   // cannot leave an empty or partial show under the destination's name.
-  const int fd = fd_;
-  fd_ = -1;
-  const bool synced = diskSync(fd) == 0;
-  if (!synced || platform::CloseFile(fd) != 0) {
+  if (diskSync(fd_) != 0) {
     BuildError error = SystemError(destination_);
-    if (!synced) platform::CloseFile(fd);  // closed above unless the sync failed
     Discard();
     return error;
   }
@@ -204,10 +217,9 @@ BuildFailure OutputFile::Sync() {
 }
 
 BuildFailure OutputFile::Commit() {
-  if (fd_ >= 0) {
-    if (auto error = Sync()) return error;
-  }
-  if (!platform::RenameOver(temporary_, destination_)) {
+  const int fd = fd_;
+  fd_ = -1;
+  if (!platform::RenameOpenFileOver(fd, temporary_, target_)) {
     BuildError error = SystemError(destination_);
     Discard();
     return error;
@@ -215,7 +227,7 @@ BuildFailure OutputFile::Commit() {
   temporary_.clear();
   // Then the folder's entry: the new name survives a power cut too. The show is already in
   // place here, so a folder that cannot be synced is not a failed build.
-  platform::SyncFolder(platform::FolderPart(destination_));
+  platform::SyncFolder(platform::FolderPart(target_));
   return std::nullopt;
 }
 

@@ -72,10 +72,14 @@ using DiskSync = int (*)(int fd);
 // Test seam: replaces the sync; nullptr restores fsync.
 void SetDiskSync(DiskSync sync);
 
-// The show file being written. Create opens a new temporary file in the destination's folder,
-// under a hidden name that fits the folder's longest name; Sync puts it on the disk and Commit
-// renames it over the destination. Until then the destination is left as it was, and an
-// output that is not committed removes its temporary file.
+// The show file being written. Create opens a new temporary file in the folder of the file
+// the destination names (where the destination is a symbolic link, the file it leads to, so
+// that the link stays), under a hidden name that fits the folder's longest name, with the
+// permissions the user gave the file it replaces; Sync puts it on the disk and Commit renames
+// it over that file. Until then the destination is left as it was, and an output that is not
+// committed removes its temporary file. While it is written the temporary file is held, and
+// Create removes the ones that earlier builds of the same show left behind when they were
+// killed, never one that a running build still holds.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -89,9 +93,9 @@ class OutputFile {
   // kernel copies them without passing them through the process where it can; where it
   // refuses, or stops short, the rest goes through a buffer.
   BuildFailure CopyFrom(SourceFile& source, std::size_t size, std::size_t& got);
-  // Puts every byte written on the disk and closes the file.
+  // Puts every byte written on the disk.
   BuildFailure Sync();
-  // Renames the file over the destination, synced first unless Sync has been called.
+  // Renames the synced file over the destination's file and closes it.
   BuildFailure Commit();
   // Closes and removes the temporary file; the destination stays as it was.
   void Discard();
@@ -100,6 +104,7 @@ class OutputFile {
  private:
   int fd_ = -1;
   std::string destination_;
+  std::string target_;  // the file the destination names, through any symbolic links
   std::string temporary_;
   std::vector<std::uint8_t> buffer_;  // only for copies the kernel refuses
 };

@@ -15,4 +15,20 @@ void IgnoreWriteSignals();
 // left alone, as are those IgnoreWriteSignals ignores.
 void CatchStopSignals(void (*handler)(int));
 
+// While it lives, the signals that end a program from outside — TERM (a logout, a shutdown),
+// HUP (a closed terminal) and INT (Ctrl+C) — only ask the build to stop, as Cancel does;
+// one the program ignored stays ignored. The destructor puts back what was there and, where
+// one of them came, raises it again, so that the program ends as it was asked to once the
+// build has cleaned up.
+class StopSignalsAsCancel {
+ public:
+  StopSignalsAsCancel();
+  ~StopSignalsAsCancel();
+  StopSignalsAsCancel(const StopSignalsAsCancel&) = delete;
+  StopSignalsAsCancel& operator=(const StopSignalsAsCancel&) = delete;
+
+  // True once one of the signals has come.
+  static bool Requested();
+};
+
 }  // namespace lv

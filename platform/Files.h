@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace lv::platform {
 
@@ -32,8 +33,12 @@ bool LookAtOpen(int fd, FileInfo& info);
 // writer; reads block as usual afterwards. -1 with errno set on failure.
 int OpenToRead(const std::string& path);
 // Creates a new file for writing, binary; fails with EEXIST where the name is taken. On Linux
-// the file is runnable (0777 less the umask): a show file is a program.
+// the file is runnable (0777 less the umask): a show file is a program. The file is held for
+// as long as it is open, so that RemoveUnlessHeld leaves it alone: on Linux by an flock(2)
+// taken before anybody else could, on Windows by the open itself, which shares no deletion.
 int CreateNewFile(const std::string& path);
+// Removes the file at path unless a program holds it through CreateNewFile; true when removed.
+bool RemoveUnlessHeld(const std::string& path);
 
 // Up to size bytes; 0 at the end; -1 with errno set (EINTR included, for the caller's loop).
 ssize_t ReadSome(int fd, void* buffer, std::size_t size);
@@ -47,11 +52,22 @@ ssize_t CopyBetween(int in, int out, std::size_t size);
 int SyncFile(int fd);
 int CloseFile(int fd);
 
-// Renames from over to, replacing a file there; false with errno set.
-bool RenameOver(const std::string& from, const std::string& to);
+// Renames the file open as fd, created at from, over to, replacing a file there, and closes
+// it; on Linux it stays held until it has its new name. False with errno set; fd is closed
+// either way.
+bool RenameOpenFileOver(int fd, const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
 // Puts a folder's entries on the disk where the system asks for that (Linux); best effort.
 void SyncFolder(const std::string& folder);
+// The names in folder that begin with prefix, in no particular order.
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix);
+// The file a write through path reaches: on Linux every symbolic link in path's last part is
+// followed, a relative one from the link's own folder, even where the last one leads nowhere
+// yet; path itself where it is no link (always on Windows). After too many links, path.
+std::string LinkTarget(const std::string& path);
+// Gives the open file fd the permission bits, and where allowed the owner and group, of the
+// file at model (Linux); nothing where model does not exist, or on Windows.
+void CopyPermissions(int fd, const std::string& model);
 // The longest file name the folder takes, in bytes of UTF-8.
 std::size_t LongestName(const std::string& folder);
 

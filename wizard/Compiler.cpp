@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <algorithm>
 
+#ifndef _WIN32
+#include "builder/BuildSignals.h"
+#endif
 #include "platform/System.h"
 #include "wizard/Banner.h"
 #include "wizard/Dialogs.h"
@@ -47,6 +50,11 @@ void TCompilerFrame::ShowPage() {
 }
 
 bool TCompilerFrame::Compile(bool Preview) {
+#ifndef _WIN32
+  // A logout, a shutdown or Ctrl+C in the terminal stops the build as Cancel does; once it
+  // has cleaned up, the wizard ends as it was asked to.
+  const lv::StopSignalsAsCancel stopSignals;
+#endif
   building_ = true;
   cancelRequested_ = false;
   // A second build must not start from the Preview button while this one lets clicks run.
@@ -122,5 +130,9 @@ void TCompilerFrame::Pump() {
 
 bool TCompilerFrame::CancelRequested() {
   // Closing the wizard from its title bar stops the build as Cancel does.
-  return cancelRequested_ || !window()->isVisible();
+  if (cancelRequested_ || !window()->isVisible()) return true;
+#ifndef _WIN32
+  if (lv::StopSignalsAsCancel::Requested()) return true;
+#endif
+  return false;
 }

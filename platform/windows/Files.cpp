@@ -59,6 +59,12 @@ bool Fill(HANDLE handle, FileInfo& info) {
   return true;
 }
 
+// The path of name inside folder; an empty folder is the current one.
+std::string InFolder(const std::string& folder, const std::string& name) {
+  const bool separated = folder.empty() || folder.back() == '\\' || folder.back() == '/';
+  return separated ? folder + name : folder + '\\' + name;
+}
+
 // The most one C runtime call reads or writes.
 constexpr std::size_t kMostAtOnce = INT_MAX / 2;
 
@@ -101,8 +107,13 @@ int OpenToRead(const std::string& path) {
 }
 
 int CreateNewFile(const std::string& path) {
+  // The C runtime's open shares reading and writing but not deletion: the file is held.
   return ::_wopen(Wide(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                   _S_IREAD | _S_IWRITE);
+}
+
+bool RemoveUnlessHeld(const std::string& path) {
+  return RemoveFile(path);  // refused while the file is open
 }
 
 ssize_t ReadSome(int fd, void* buffer, std::size_t size) {
@@ -141,7 +152,8 @@ int CloseFile(int fd) {
   return ::_close(fd);
 }
 
-bool RenameOver(const std::string& from, const std::string& to) {
+bool RenameOpenFileOver(int fd, const std::string& from, const std::string& to) {
+  ::_close(fd);  // Windows renames no file that is open without shared deletion
   if (::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return true;
@@ -160,6 +172,28 @@ void SyncFolder(const std::string&) {
   // A rename with MOVEFILE_WRITE_THROUGH is on the disk when it returns.
 }
 
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = ::FindFirstFileW(Wide(InFolder(folder, prefix + "*")).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string name = Utf8(found.cFileName);
+    // The search also matches short 8.3 names: keep only the long names that begin so.
+    if (name.starts_with(prefix)) names.push_back(std::move(name));
+  } while (::FindNextFileW(search, &found));
+  ::FindClose(search);
+  return names;
+}
+
+std::string LinkTarget(const std::string& path) {
+  return path;  // the builder writes through no link on Windows
+}
+
+void CopyPermissions(int, const std::string&) {
+  // A new file in the folder takes the folder's access rules, as a rebuilt file should.
+}
+
 std::size_t LongestName(const std::string&) {
   // 255 UTF-16 units; a UTF-8 name of 255 bytes never has more.
   return 255;
@@ -171,9 +205,7 @@ std::FILE* StreamOf(int fd) {
 
 void RemoveNamesIn(const std::string& folder, std::span<const char* const> names) {
   if (folder.empty()) return;
-  const bool separated = folder.back() == '\\' || folder.back() == '/';
-  const std::string prefix = separated ? folder : folder + '\\';
-  for (const char* name : names) ::DeleteFileW(Wide(prefix + name).c_str());
+  for (const char* name : names) ::DeleteFileW(Wide(InFolder(folder, name)).c_str());
 }
 
 void RemoveEmptyFolder(const std::string& folder) {

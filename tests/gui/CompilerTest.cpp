@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 
@@ -348,8 +349,47 @@ class CompilerTest : public QObject {
     QVERIFY(wizard->CompilerFrame->StatusLabel->text() != "Successfully Compiled.");
   }
 
+#ifndef _WIN32
+  void endingSignalStopsTheBuildAsCancelDoes_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+  }
+
+  // A logout, a shutdown or Ctrl+C during a build of large photos stops it as Cancel does:
+  // the output stays as it was and nothing is left beside it. Then the signal is raised
+  // again, so that the wizard ends as it was asked to; here a handler of the test's takes it.
+  void endingSignalStopsTheBuildAsCancelDoes() {
+    QFETCH(int, signal);
+    static volatile std::sig_atomic_t raisedAgain;
+    raisedAgain = 0;
+    struct sigaction test {
+    }, saved{};
+    test.sa_handler = [](int caught) { raisedAgain = caught; };
+    ::sigaction(signal, &test, &saved);
+
+    lv::SlideList = {{photoA}, { Path("large.jpg") }};
+    WriteFile(lv::SlideList[1].ImageFile, Bytes(32 << 20, 0x5A));
+    WriteFile(output, {1, 2, 3});
+    const auto names = Names(dir->path());
+    wizard->NameFrame->ShowPage();
+    QTimer::singleShot(0, wizard, [signal] { std::raise(signal); });
+    wizard->NameFrame->NextClick();
+    ::sigaction(signal, &saved, nullptr);
+
+    QCOMPARE(static_cast<int>(raisedAgain), signal);
+    QVERIFY(!wizard->isVisible());
+    QVERIFY(errors.isEmpty());
+    QCOMPARE(Names(dir->path()), names);
+    QVERIFY(ReadFile(output) == Bytes({1, 2, 3}));
+  }
+#endif
+
  private:
-  std::string Path(const std::string& name) const { return (dir->path() / name).string(); }
+  std::string Path(const std::string& name) const {
+    return (dir->path() / name).string();
+  }
   // The show lvbuild builds for this system from the slides and the sound; empty when it
   // fails. Windows has no lvbuild: there, the runtime followed by the payload of these slides
   // as the show file's layout has it.

@@ -90,10 +90,10 @@ struct BuildFolder {
     std::sort(contents.begin(), contents.end());
     return contents;
   }
-  // Names in the folder, sorted.
-  std::vector<std::string> Names() const {
+  // Names in the folder, or in the folder sub inside it, sorted.
+  std::vector<std::string> Names(const std::string& sub = {}) const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    for (const auto& entry : std::filesystem::directory_iterator(dir / sub))
       names.push_back(fixtures::Utf8Path(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;

@@ -20,7 +20,7 @@ endfunction()
 lv_windows_unit_test(unit_platform SOURCES PathsTest.cpp LIBS lvplatform)
 lv_windows_unit_test(unit_slidelist SOURCES SlideListTest.cpp LIBS lvwizardcore)
 lv_windows_unit_test(unit_preview SOURCES PropTest.cpp PreviewJpegTest.cpp LIBS lvwizardcore)
-lv_windows_unit_test(unit_builder SOURCES BuilderLayoutTest.cpp BuilderFailureTest.cpp
+lv_windows_unit_test(unit_builder SOURCES BuilderLayoutTest.cpp BuilderFailureTest.cpp BuilderRebuildTest.cpp
                      LIBS lvbuilder)
 lv_windows_unit_test(unit_slideargs SOURCES SlideArgsTest.cpp LIBS lvbuilder)
 lv_windows_unit_test(unit_showheader SOURCES ShowHeaderTest.cpp LIBS lvshowfile)
