@@ -74,22 +74,54 @@ std::string ShellQuoted(const std::string& path) {
   return quoted + "'";
 }
 
-// Every line that starts the setting key becomes line, so a file holding the setting twice
-// does not keep an old value where a later copy wins; without one, line is added last.
-void SetLine(std::vector<std::string>& lines, const std::string& key, const std::string& line) {
+// One line of the file: its text, and the line end that followed it ("\n", "\r\n", or
+// nothing for a last line without one), which the edit keeps.
+struct Line {
+  std::string text;
+  std::string end;
+};
+
+// The file's lines, each with its own end.
+std::vector<Line> LinesOf(std::string_view prefs) {
+  std::vector<Line> lines;
+  while (!prefs.empty()) {
+    const auto newline = prefs.find('\n');
+    std::string_view text = prefs.substr(0, newline);
+    std::string end;
+    if (newline != std::string_view::npos) {
+      end = text.ends_with('\r') ? "\r\n" : "\n";
+      text.remove_suffix(end.size() - 1);
+    }
+    lines.push_back({std::string(text), end});
+    prefs.remove_prefix(newline == std::string_view::npos ? prefs.size() : newline + 1);
+  }
+  return lines;
+}
+
+// The line end of the file's first ended line, which the lines added to it get.
+std::string LineEndOf(const std::vector<Line>& lines) {
+  for (const auto& line : lines)
+    if (!line.end.empty()) return line.end;
+  return "\n";
+}
+
+// Every line that starts the setting key gets text, so a file holding the setting twice
+// does not keep an old value where a later copy wins; without one, text is added last.
+void SetLine(std::vector<Line>& lines, const std::string& key, const std::string& text,
+             const std::string& end) {
   bool found = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if ((i == 0 || !Continues(lines[i - 1])) && KeyOf(lines[i]) == key) {
+    if ((i == 0 || !Continues(lines[i - 1].text)) && KeyOf(lines[i].text) == key) {
       // The setting's continuation lines go with it, or they would start settings of their own.
-      std::size_t end = i;
-      while (Continues(lines[end]) && end + 1 < lines.size()) ++end;
+      std::size_t last = i;
+      while (Continues(lines[last].text) && last + 1 < lines.size()) ++last;
+      lines[i] = {text, lines[last].end};
       lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                  lines.begin() + static_cast<std::ptrdiff_t>(end) + 1);
-      lines[i] = line;
+                  lines.begin() + static_cast<std::ptrdiff_t>(last) + 1);
       found = true;
     }
   }
-  if (!found) lines.push_back(line);
+  if (!found) lines.push_back({text, end});
 }
 
 bool OnPath(const std::string& program) {
@@ -117,29 +149,29 @@ std::optional<std::string> SelectShowInXScreenSaverPrefs(std::string_view prefs,
   name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
   const std::string entry = "\t\t\t\t\"" + name + "\" " + command + "\t\\n";
 
-  std::vector<std::string> lines;
-  std::istringstream in{std::string(prefs)};
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::vector<Line> lines = LinesOf(prefs);
+  const std::string end = LineEndOf(lines);
   // A setting left continued at the file's end would swallow the lines added below it.
-  if (!lines.empty() && Continues(lines.back())) lines.emplace_back();
+  if (!lines.empty() && Continues(lines.back().text)) lines.push_back({{}, end});
 
-  // The programs setting: its first line and its last continuation line.
+  // The programs setting: its first line (where it is added when there is none) and its last
+  // continuation line.
   std::size_t first = lines.size();
   for (std::size_t i = 0; i < lines.size() && first == lines.size(); ++i) {
-    if ((i == 0 || !Continues(lines[i - 1])) && KeyOf(lines[i]) == "programs") first = i;
+    if ((i == 0 || !Continues(lines[i - 1].text)) && KeyOf(lines[i].text) == "programs") first = i;
   }
   std::size_t selected = 0;
   if (first == lines.size()) {
-    lines.push_back("programs:\t\t\\");
-    lines.push_back(entry);
+    lines.push_back({"programs:\t\t\\", end});
+    lines.push_back({entry, end});
   } else {
     std::size_t last = first;
-    std::string value = lines[first].substr(lines[first].find(':') + 1);
-    while (Continues(lines[last]) && last + 1 < lines.size()) {
+    std::string value = lines[first].text.substr(lines[first].text.find(':') + 1);
+    while (Continues(lines[last].text) && last + 1 < lines.size()) {
       value.pop_back();
-      value += lines[++last];
+      value += lines[++last].text;
     }
-    if (Continues(lines[last])) value.pop_back();
+    if (Continues(lines[last].text)) value.pop_back();
     const auto entries = EntriesOf(value);
     const auto found = std::find_if(entries.begin(), entries.end(),
                                     [&](const auto& e) { return CommandOf(e) == command; });
@@ -147,15 +179,22 @@ std::optional<std::string> SelectShowInXScreenSaverPrefs(std::string_view prefs,
     if (found == entries.end()) {
       const std::string tail = Trim(value);
       const bool ended = tail.empty() || tail.ends_with("\\n");
-      if (!Continues(lines[last])) lines[last] += ended ? "\\" : " \\n\\";
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last) + 1, entry);
+      if (!Continues(lines[last].text)) lines[last].text += ended ? "\\" : " \\n\\";
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last) + 1, {entry, end});
     }
   }
-  SetLine(lines, "mode", "mode:\t\tone");
-  SetLine(lines, "selected", "selected:\t" + std::to_string(selected));
+  // xscreensaver joins a line to the next only where the backslash stands right before "\n",
+  // so the list's continued lines end in "\n" even in a file of CRLF lines; its last line
+  // keeps its end. A list continued before "\r\n", which xscreensaver cannot read, is mended.
+  for (std::size_t i = first; Continues(lines[i].text) && i + 1 < lines.size(); ++i)
+    lines[i].end = "\n";
+  SetLine(lines, "mode", "mode:\t\tone", end);
+  SetLine(lines, "selected", "selected:\t" + std::to_string(selected), end);
 
+  // A last line without an end gets one where lines now follow it.
   std::string text;
-  for (const auto& line : lines) text += line + "\n";
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    text += lines[i].text + (lines[i].end.empty() && i + 1 < lines.size() ? end : lines[i].end);
   return text;
 }
 
@@ -171,6 +210,18 @@ std::optional<std::string> InstallScreenSaver(const std::string& showFile) {
   const std::string show = std::filesystem::absolute(showFile, error).lexically_normal();
   const std::string prefsPath = HomeDir() + "/.xscreensaver";
 
+  // A link there, as dotfile managers make, is followed: the file it leads to is replaced in
+  // its own folder and the link stays. One that leads nowhere is refused, not replaced.
+  std::string target = prefsPath;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(prefsPath, error))) {
+    target = std::filesystem::canonical(prefsPath, error).string();
+    if (error == std::errc::no_such_file_or_directory) {
+      return notInstalled + prefsPath + " is a symbolic link to " +
+             std::filesystem::read_symlink(prefsPath, error).string() + ", which does not exist";
+    }
+    if (error) return notInstalled + prefsPath + " is a symbolic link: " + error.message();
+  }
+
   // Never written over a file that could not be read whole; an empty one is no settings yet.
   std::string prefs;
   unsigned mode = 0644;
@@ -179,14 +230,12 @@ std::optional<std::string> InstallScreenSaver(const std::string& showFile) {
   const auto updated = SelectShowInXScreenSaverPrefs(prefs, show);
   if (!updated) return notInstalled + prefsPath + " cannot hold the show's path " + show;
   if (*updated == prefs) return std::nullopt;
-
-  // Replaced beside the file itself, the target when it is a link, so the link stays.
-  const std::string target = std::filesystem::exists(prefsPath, error)
-                                 ? std::filesystem::canonical(prefsPath, error).string()
-                                 : prefsPath;
-  if (error) return notInstalled + prefsPath + ": " + error.message();
   if (auto failure = ReplaceSettingsFile(target, *updated, mode); !failure.empty())
     return notInstalled + failure;
+  if (target != prefsPath) {
+    return prefsPath + " is a symbolic link; the screen saver was installed in the file it " +
+           "leads to, " + target;
+  }
   return std::nullopt;
 }
 

@@ -17,14 +17,19 @@ namespace lv::platform {
 
 // Returns a message for the user when the show was not installed: xscreensaver is not on the
 // PATH, or the settings file was left as it was because it could not be changed (it is not a
-// regular file, could not be read or written). Nothing when the show was installed, was
-// already selected, or the show file does not exist.
+// regular file, is a symbolic link that leads nowhere, is read-only, could not be read or
+// written). Where ~/.xscreensaver is a symbolic link, the file it leads to is changed and the
+// link stays; the message then names that file. Nothing when the show was installed in
+// ~/.xscreensaver itself, was already selected, or the show file does not exist.
 std::optional<std::string> InstallScreenSaver(const std::string& showFile);
 
 // The text of an ~/.xscreensaver file (empty for none) with the show at the absolute path
 // showFile in its programs list, once, and selected in mode "one" (every "mode" and
-// "selected" line, where the file holds one twice); every other line stays as it was. Nothing when
-// the path cannot be written into that file (it holds a control character or a backslash).
+// "selected" line, where the file holds one twice); every other line stays as it was, byte
+// for byte, and each line keeps its own end ("\n" or "\r\n"); added lines take the file's.
+// Only the programs list's continued lines end in "\n" whatever the file's ends, as
+// xscreensaver reads no continuation before "\r\n". Nothing when the path cannot be written
+// into that file (it holds a control character or a backslash).
 std::optional<std::string> SelectShowInXScreenSaverPrefs(std::string_view prefs,
                                                          const std::string& showFile);
 

@@ -56,6 +56,13 @@ std::string ReadSettingsFile(const std::string& path, std::string& text, unsigne
 }
 
 std::string ReplaceSettingsFile(const std::string& path, std::string_view text, unsigned mode) {
+  // The owner's write bit decides as well as access(): root may write any file, so access()
+  // alone would never call one read-only for root.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 &&
+      ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+    return path + " is read-only";
+  }
   std::string temp = path + ".lumivane-XXXXXX";
   // Created with O_EXCL under a name no file had: an existing name, a link included, is
   // passed over for another.

@@ -14,11 +14,12 @@ namespace lv::platform {
 // message naming the file when it could not be read; empty when it was.
 std::string ReadSettingsFile(const std::string& path, std::string& text, unsigned& mode);
 
-// Replaces the file at path with text, with the permission bits mode. The text goes into a
-// new file created beside it under a fresh name (never an existing one, so a link planted
-// there is not followed), which is synced and renamed over path: the old file stays whole
-// until the new one is complete. Returns a message naming the file when it failed (nothing is
-// left behind then); empty when it was replaced.
+// Replaces the file at path with text, with the permission bits mode. A read-only file (its
+// owner's write bit clear, or one this user may not write) is refused, root or not. The text
+// goes into a new file created beside it under a fresh name (never an existing one, so a link
+// planted there is not followed), which is synced and renamed over path: the old file stays
+// whole until the new one is complete. Returns a message naming the file when it failed
+// (nothing is left behind then); empty when it was replaced.
 std::string ReplaceSettingsFile(const std::string& path, std::string_view text, unsigned mode);
 
 }  // namespace lv::platform

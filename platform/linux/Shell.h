@@ -8,8 +8,9 @@
 //            mailto, or when it is a file:// URL of a file in the link file's own folder (the
 //            product's help pages); any other file is handed to xdg-open.
 // "install": makes a show file the user's screen saver where the desktop has a screen-saver
-//            daemon that runs external programs; a settings file it could not change is
-//            named on stderr.
+//            daemon that runs external programs; a settings file it could not change, or
+//            the file that a link at ~/.xscreensaver leads to and that it changed, is named
+//            on stderr.
 // Results are not reported: like a shell call, the caller does not look at them.
 #pragma once
 

@@ -70,6 +70,28 @@ const PrefsCase kCases[] = {
      "/home/ann/Shows/beach.scr",
      "mode:\t\trandom\nselected:\t4\nprograms: qix\nmode: \\\n  blank\nselected: 1\n",
      "mode:\t\tone\nselected:\t1\nprograms: qix \\n\\\n" BEACH "mode:\t\tone\nselected:\t1\n"},
+    // xscreensaver continues a line only where "\\\n" ends it, so the list's continued lines
+    // end so; every other line keeps its CRLF.
+    {"CRLF line ends: kept, the added lines' too, the list read whole and continued with LF",
+     "/home/ann/Shows/beach.scr",
+     "timeout:\t0:10:00\r\nmode:\t\trandom\r\nprograms:\t\t\\\r\n\t\tmaze --root\t\\n\\\r\n"
+     "\t\tqix --root\t\\n\r\n\r\nlock:\t\tFalse\r\n",
+     "timeout:\t0:10:00\r\nmode:\t\tone\r\nprograms:\t\t\\\n\t\tmaze --root\t\\n\\\n"
+     "\t\tqix --root\t\\n\\\n\t\t\t\t\"beach\" '/home/ann/Shows/beach.scr'\t\\n\r\n\r\n"
+     "lock:\t\tFalse\r\nselected:\t2\r\n"},
+    {"CRLF and no end on the last line: the added lines end as the file's do",
+     "/home/ann/Shows/beach.scr", "lock:\t\tFalse\r\nmode:\t\trandom",
+     "lock:\t\tFalse\r\nmode:\t\tone\r\nprograms:\t\t\\\n"
+     "\t\t\t\t\"beach\" '/home/ann/Shows/beach.scr'\t\\n\r\nselected:\t0\r\n"},
+    {"CRLF, the show listed already but unreadable to xscreensaver: the list mended",
+     "/home/ann/Shows/beach.scr",
+     "programs:\t\t\\\r\n\t\t\t\t\"beach\" '/home/ann/Shows/beach.scr'\t\\n\r\nmode:\t\tone\r\n"
+     "selected:\t0\r\n",
+     "programs:\t\t\\\n\t\t\t\t\"beach\" '/home/ann/Shows/beach.scr'\t\\n\r\nmode:\t\tone\r\n"
+     "selected:\t0\r\n"},
+    {"already selected, no end on the last line: left byte for byte", "/home/ann/Shows/beach.scr",
+     "programs:\t\t\\\n" BEACH "mode:\t\tone\nselected:\t0",
+     "programs:\t\t\\\n" BEACH "mode:\t\tone\nselected:\t0"},
     {"quotes in the path: quoted for the shell, left out of the name",
      "/home/ann/Ann's \"best\".scr", "",
      "programs:\t\t\\\n\t\t\t\t\"Ann's best\" '/home/ann/Ann'\"'\"'s \"best\".scr'\t\\n\n"
@@ -115,11 +137,11 @@ class InstallScreenSaverTest : public ::testing::Test {
     return std::string(bytes.begin(), bytes.end());
   }
 
-  // The names in the home folder that hold ".lumivane-": temporary files left behind, or
-  // planted there.
+  // The names in the home folder and its subfolders that hold ".lumivane-": temporary files
+  // left behind, or planted there.
   std::vector<std::string> TemporaryNames() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(root / "home")) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / "home")) {
       const std::string name = entry.path().filename().string();
       if (name.find(".lumivane-") != std::string::npos) names.push_back(name);
     }
@@ -181,8 +203,9 @@ TEST_F(InstallScreenSaverTest, AnExistingFileKeepsItsModeAndItsLink) {
 }
 
 // What lies at ~/.xscreensaver or beside it before the verb runs, and what the verb makes of
-// it: the show added to the settings `installedFrom`, or a refusal naming the file with
-// `refusal` and everything left as it was.
+// it: the show added to the settings `installedFrom` (through a link, which stays, into the
+// file it leads to, which the verb then names), or a refusal naming the file with `refusal`
+// and everything left as it was.
 struct OddSettings {
   const char* what;
   std::function<void(const fs::path& prefs, const fs::path& outside)> plant;
@@ -207,6 +230,25 @@ const OddSettings kOddSettings[] = {
     {"a link to a folder outside",
      [](const fs::path& prefs, const fs::path& outside) { fs::create_symlink(outside, prefs); },
      nullptr, "is not a regular file"},
+    {"a relative link into a dotfiles folder, as dotfile managers make: followed, kept",
+     [](const fs::path& prefs, const fs::path&) {
+       fs::create_directory(prefs.parent_path() / "dotfiles");
+       fixtures::WriteFile(prefs.parent_path() / "dotfiles/xscreensaver",
+                           {'l', 'o', 'c', 'k', ':', ' ', 'T', 'r', 'u', 'e', '\n'});
+       fs::create_symlink("dotfiles/xscreensaver", prefs);
+     },
+     "lock: True\n", nullptr},
+    {"a link that leads nowhere: refused, nothing made where it leads",
+     [](const fs::path& prefs, const fs::path& outside) {
+       fs::create_symlink(outside / "gone", prefs);
+     },
+     nullptr, "is a symbolic link to "},
+    {"a read-only file: refused, even for root",
+     [](const fs::path& prefs, const fs::path&) {
+       fixtures::WriteFile(prefs, {'l', 'o', 'c', 'k', ':', ' ', 'T', 'r', 'u', 'e', '\n'});
+       fs::permissions(prefs, fs::perms::owner_read | fs::perms::group_read);
+     },
+     nullptr, "is read-only"},
 };
 
 TEST_F(InstallScreenSaverTest, OddSettingsFilesAreNeverWrittenThrough) {
@@ -222,16 +264,26 @@ TEST_F(InstallScreenSaverTest, OddSettingsFilesAreNeverWrittenThrough) {
     c.plant(prefs, outside);
     const auto planted = TemporaryNames();
     const auto type = fs::symlink_status(prefs).type();
+    const auto contents = [&] { return fs::is_regular_file(prefs) ? Prefs() : std::string(); };
+    const std::string before = contents();
 
-    const auto refused = InstallScreenSaver(show);
+    const auto message = InstallScreenSaver(show);
+    EXPECT_EQ(fs::symlink_status(prefs).type(), type);
     if (c.refusal != nullptr) {
-      ASSERT_TRUE(refused.has_value());
-      EXPECT_NE(refused->find(prefs.string() + " " + c.refusal), std::string::npos) << *refused;
-      EXPECT_EQ(fs::symlink_status(prefs).type(), type);
+      ASSERT_TRUE(message.has_value());
+      EXPECT_NE(message->find(prefs.string() + " " + c.refusal), std::string::npos) << *message;
+      EXPECT_EQ(contents(), before);
     } else {
-      EXPECT_FALSE(refused.has_value()) << *refused;
       EXPECT_EQ(Prefs(), *SelectShowInXScreenSaverPrefs(c.installedFrom, show));
-      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(prefs)));
+      if (type == fs::file_type::symlink) {
+        ASSERT_TRUE(message.has_value());
+        EXPECT_EQ(*message, prefs.string() +
+                                " is a symbolic link; the screen saver was installed in the "
+                                "file it leads to, " +
+                                fs::canonical(prefs).string());
+      } else {
+        EXPECT_FALSE(message.has_value()) << *message;
+      }
     }
     EXPECT_EQ(fixtures::ReadFile(outside / "victim"), fixtures::Bytes({'v', '\n'}));
     EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
