@@ -9,7 +9,10 @@
 //            the fit against `djpeg -ppm` of the same photo
 //   memory   peak resident memory of one-slide shows of 24 and 48 megapixels, at natural size
 //            and fitted; and a 500 MB show against a show of its last photo alone
-// Usage: bench_runtime LUMIVANE_SCR WORK_DIR
+//   sound    a one-slide show with a 400 MB sound against the same show without it: the first
+//            slide, and the peak resident memory once SDL's disk driver, writing into nothing
+//            as fast as it can, has played the sound through
+// Usage: bench_runtime LUMIVANE_SCR WORK_DIR [load|first|memory|sound]...  (default: all)
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +31,7 @@
 #include "showfile/ShowHeader.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/Process.h"
+#include "tests/support/WavFixtures.h"
 #include "tests/support/XScreen.h"
 
 namespace {
@@ -40,6 +44,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 7;
 using lv::bench::kScreen;
 constexpr std::uint64_t kBigShowBytes = 500ull * 1000 * 1000;
+constexpr std::uint32_t kBigSoundBytes = 400u * 1000 * 1000;
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
 double Milliseconds(Clock::duration d) {
@@ -119,22 +124,46 @@ void LoadRow(const std::string& name, const std::string& photo, bool fit, double
   std::fflush(stdout);
 }
 
-// A show file: the runtime, the header, then the photo as the last photo's data; the photos
-// before it are holes in a sparse file, which the runtime never reads.
+// Writes a WAV image of `bytes` bytes, 48 kHz stereo 16-bit, of never silent samples.
+void WriteWav(std::fstream& out, std::uint32_t bytes) {
+  using lv::fixtures::WavChunk;
+  constexpr std::uint32_t kWavHeader = 44;
+  const Bytes header =
+      lv::fixtures::RiffWave({WavChunk{"fmt ", lv::fixtures::WavFormat(1, 2, 48000, 16)},
+                              WavChunk{"data", {}, bytes - kWavHeader}},
+                             bytes - 8);
+  out.write(reinterpret_cast<const char*>(header.data()),
+            static_cast<std::streamsize>(header.size()));
+  Bytes samples(1 << 20);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::uint8_t>(i % 251 + 1);
+  for (std::uint32_t left = bytes - kWavHeader; left > 0;) {
+    const auto n = std::min<std::uint32_t>(left, static_cast<std::uint32_t>(samples.size()));
+    out.write(reinterpret_cast<const char*>(samples.data()), n);
+    left -= n;
+  }
+}
+
+// A show file: the runtime, the header, the sound (a WAV of soundBytes bytes, or none), then
+// the photo as the last photo's data; the photos before it are holes in a sparse file, which
+// the runtime never reads.
 void WriteShow(const std::string& path, const Bytes& runtime, const Bytes& photo,
-               std::uint32_t photosBefore, std::uint32_t bytesBefore, bool fit = false) {
+               std::uint32_t photosBefore, std::uint32_t bytesBefore, bool fit = false,
+               std::uint32_t soundBytes = 0) {
   std::vector<std::uint32_t> sizes(photosBefore, photosBefore ? bytesBefore / photosBefore : 0);
   sizes.push_back(static_cast<std::uint32_t>(photo.size()));
   const lv::show::TOrder order{{static_cast<std::uint16_t>(photosBefore), 60, 0}};
   Bytes head = runtime;
   const Bytes header = lv::show::EncodeHeader(
-      {fit ? lv::show::kReservedFitToScreen : lv::show::kReservedValue, 0, sizes, order});
+      {fit ? lv::show::kReservedFitToScreen : lv::show::kReservedValue, soundBytes, sizes, order});
   head.insert(head.end(), header.begin(), header.end());
   lv::fixtures::WriteFile(path, head);
   std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(static_cast<std::streamoff>(head.size()));
+  if (soundBytes != 0) WriteWav(out, soundBytes);
   std::uint64_t holes = 0;
   for (std::size_t i = 0; i + 1 < sizes.size(); ++i) holes += sizes[i];
-  out.seekp(static_cast<std::streamoff>(head.size() + holes));
+  out.seekp(static_cast<std::streamoff>(head.size() + soundBytes + holes));
   out.write(reinterpret_cast<const char*>(photo.data()),
             static_cast<std::streamsize>(photo.size()));
   out.close();
@@ -165,14 +194,16 @@ struct TCentre {
   }
 };
 
-// Starts a program and waits until the screen's centre shows the photo's centre; then takes
-// the peak resident memory and ends the program with a signal.
+// Starts a program (with env before the bench's own environment) and waits until the screen's
+// centre shows the photo's centre; then takes the peak resident memory, once it has not grown
+// for 2 s where asked to wait for it, and ends the program with a signal.
 ShowRun RunShow(const lv::testing::XScreen& screen, const std::vector<std::string>& command,
-                const TCentre& centre) {
+                const TCentre& centre, const std::vector<std::string>& env = {},
+                bool untilPeak = false) {
   const int x = screen.Width() / 2, y = screen.Height() / 2;
   ShowRun run;
   const auto start = Clock::now();
-  Process process(command);
+  Process process(command, env);
   while (Clock::now() - start < std::chrono::seconds(30) && process.Running()) {
     if (centre.Shows(screen.Pixel(x, y))) {
       run.firstSlideMs = Milliseconds(Clock::now() - start);
@@ -180,6 +211,14 @@ ShowRun RunShow(const lv::testing::XScreen& screen, const std::vector<std::strin
       break;
     }
     ::usleep(500);
+  }
+  for (auto grown = Clock::now(); untilPeak && run.peakKb >= 0 && process.Running() &&
+                                  Clock::now() - grown < std::chrono::seconds(2) &&
+                                  Clock::now() - start < std::chrono::seconds(120);) {
+    ::usleep(100 * 1000);
+    const long peakKb = PeakResidentKb(process.Pid());
+    if (peakKb > run.peakKb) grown = Clock::now();
+    run.peakKb = std::max(run.peakKb, peakKb);
   }
   process.Signal(SIGTERM);
   process.Wait();
@@ -269,21 +308,28 @@ void MemoryRow(const char* name, const TPairedShow& run, double targetMb) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: bench_runtime LUMIVANE_SCR WORK_DIR\n");
+  if (argc < 3) {
+    std::fprintf(stderr,
+                 "usage: bench_runtime LUMIVANE_SCR WORK_DIR [load|first|memory|sound]...\n");
     return 2;
   }
   const std::string runtimePath = argv[1], work = argv[2];
+  const std::vector<std::string> groups(argv + 3, argv + argc);
+  const auto wanted = [&groups](const std::string& group) {
+    return groups.empty() || std::find(groups.begin(), groups.end(), group) != groups.end();
+  };
   const std::string camera = work + "/camera420.jpg";
 
   // Per-slide load.
-  LoadRow("24 MP 4:2:0, natural", camera, false, 0.9, 0.4);
-  LoadRow("24 MP 4:2:0, fit", camera, true, 0.7, 0.4);
-  LoadRow("24 MP 4:4:4, natural", work + "/camera444.jpg", false, 0.9, 0.4);
-  LoadRow("24 MP 4:4:4, fit", work + "/camera444.jpg", true, 0.7, 0.4);
-  LoadRow("1920 x 1080 (fits)", work + "/fitting.jpg", false, 1.05, 0);
-  LoadRow("greyscale 24 MP, natural", work + "/grey.jpg", false, 0.9, 0);
-  LoadRow("greyscale 1920 x 1080 (fits)", work + "/greyfitting.jpg", false, 1.1, 0);
+  if (wanted("load")) {
+    LoadRow("24 MP 4:2:0, natural", camera, false, 0.9, 0.4);
+    LoadRow("24 MP 4:2:0, fit", camera, true, 0.7, 0.4);
+    LoadRow("24 MP 4:4:4, natural", work + "/camera444.jpg", false, 0.9, 0.4);
+    LoadRow("24 MP 4:4:4, fit", work + "/camera444.jpg", true, 0.7, 0.4);
+    LoadRow("1920 x 1080 (fits)", work + "/fitting.jpg", false, 1.05, 0);
+    LoadRow("greyscale 24 MP, natural", work + "/grey.jpg", false, 0.9, 0);
+    LoadRow("greyscale 1920 x 1080 (fits)", work + "/greyfitting.jpg", false, 1.1, 0);
+  }
 
   const lv::testing::XScreen screen;
   if (!screen.Connected() || screen.Width() != kScreen.Width) {
@@ -297,50 +343,88 @@ int main(int argc, char** argv) {
     command.push_back(photo);
     return command;
   };
+  // The 24-megapixel show at natural size, for the first pixel and the memory.
+  const bool camera24 = wanted("first") || wanted("memory");
+  const TCentre cameraCentre = camera24 ? CentreOf(camera, false) : TCentre{};
+  const std::string natural24 =
+      camera24 ? OneSlideShow(work, "natural24", runtime, camera, false) : std::string();
 
   // The first pixel: a tiny photo and 24 megapixels against feh, the fit against djpeg -ppm.
-  const std::string tiny = work + "/tiny.jpg";
-  const TCentre tinyCentre = CentreOf(tiny, false), cameraCentre = CentreOf(camera, false);
-  const TCentre fittedCentre = CentreOf(camera, true);
-  FirstPixelRow("tiny 64 x 64",
-                PairedShow(screen, OneSlideShow(work, "tiny", runtime, tiny, false), tinyCentre,
-                           withPhoto(feh, tiny), &tinyCentre),
-                "feh", 1.2);
-  const std::string natural24 = OneSlideShow(work, "natural24", runtime, camera, false);
-  FirstPixelRow("24 MP 4:2:0, natural",
-                PairedShow(screen, natural24, cameraCentre, withPhoto(feh, camera), &cameraCentre),
-                "feh", 0.35);
-  const std::string fit24 = OneSlideShow(work, "fit24", runtime, camera, true);
-  FirstPixelRow("24 MP 4:2:0, fit",
-                PairedShow(screen, fit24, fittedCentre,
-                           {"/usr/bin/djpeg", "-ppm", "-outfile", "/dev/null", camera}, nullptr),
-                "djpeg -ppm", 1.0);
-
-  // Peak memory on 1920 x 1080, 24 and 48 megapixels alike.
-  const std::string camera48 = work + "/camera48.jpg";
-  const std::vector<std::string> nothing = {"/bin/true"};
-  for (const auto& [name, photo, fit, target] :
-       {std::tuple{"24 MP, natural", camera, false, 24.0},
-        std::tuple{"24 MP, fit", camera, true, 26.0},
-        std::tuple{"48 MP, natural", camera48, false, 24.0},
-        std::tuple{"48 MP, fit", camera48, true, 26.0}}) {
-    const std::string show = OneSlideShow(work, "memory", runtime, photo, fit);
-    MemoryRow(name, PairedShow(screen, show, CentreOf(photo, fit), nothing, nullptr), target);
+  if (wanted("first")) {
+    const std::string tiny = work + "/tiny.jpg";
+    const TCentre tinyCentre = CentreOf(tiny, false);
+    const TCentre fittedCentre = CentreOf(camera, true);
+    FirstPixelRow("tiny 64 x 64",
+                  PairedShow(screen, OneSlideShow(work, "tiny", runtime, tiny, false), tinyCentre,
+                             withPhoto(feh, tiny), &tinyCentre),
+                  "feh", 1.2);
+    FirstPixelRow(
+        "24 MP 4:2:0, natural",
+        PairedShow(screen, natural24, cameraCentre, withPhoto(feh, camera), &cameraCentre), "feh",
+        0.35);
+    const std::string fit24 = OneSlideShow(work, "fit24", runtime, camera, true);
+    FirstPixelRow("24 MP 4:2:0, fit",
+                  PairedShow(screen, fit24, fittedCentre,
+                             {"/usr/bin/djpeg", "-ppm", "-outfile", "/dev/null", camera}, nullptr),
+                  "djpeg -ppm", 1.0);
   }
 
-  // Memory of a 500 MB show against its last photo alone.
-  const Bytes photo = lv::fixtures::ReadFile(camera);
-  const std::string big = work + "/big.scr";
-  WriteShow(big, runtime, photo, 499,
-            static_cast<std::uint32_t>(kBigShowBytes - runtime.size() - photo.size()));
-  struct stat bigStatus {};
-  ::stat(big.c_str(), &bigStatus);
-  const ShowRun alone = RunShow(screen, {natural24}, Exactly(cameraCentre));
-  const ShowRun inBig = RunShow(screen, {big}, Exactly(cameraCentre));
-  std::printf(
-      "memory of a %lld-byte show  %6.1f MiB | the photo alone %.1f MiB: difference %.1f MiB "
-      "(target within 5)\n",
-      static_cast<long long>(bigStatus.st_size), inBig.peakKb / 1024.0, alone.peakKb / 1024.0,
-      (inBig.peakKb - alone.peakKb) / 1024.0);
-  return alone.peakKb < 0 || inBig.peakKb < 0 ? 1 : 0;
+  bool measured = true;
+  if (wanted("memory")) {
+    // Peak memory on 1920 x 1080, 24 and 48 megapixels alike.
+    const std::string camera48 = work + "/camera48.jpg";
+    const std::vector<std::string> nothing = {"/bin/true"};
+    for (const auto& [name, photo, fit, target] :
+         {std::tuple{"24 MP, natural", camera, false, 24.0},
+          std::tuple{"24 MP, fit", camera, true, 26.0},
+          std::tuple{"48 MP, natural", camera48, false, 24.0},
+          std::tuple{"48 MP, fit", camera48, true, 26.0}}) {
+      const std::string show = OneSlideShow(work, "memory", runtime, photo, fit);
+      MemoryRow(name, PairedShow(screen, show, CentreOf(photo, fit), nothing, nullptr), target);
+    }
+
+    // Memory of a 500 MB show against its last photo alone.
+    const Bytes photo = lv::fixtures::ReadFile(camera);
+    const std::string big = work + "/big.scr";
+    WriteShow(big, runtime, photo, 499,
+              static_cast<std::uint32_t>(kBigShowBytes - runtime.size() - photo.size()));
+    struct stat bigStatus {};
+    ::stat(big.c_str(), &bigStatus);
+    const ShowRun alone = RunShow(screen, {natural24}, Exactly(cameraCentre));
+    const ShowRun inBig = RunShow(screen, {big}, Exactly(cameraCentre));
+    std::printf(
+        "memory of a %lld-byte show  %6.1f MiB | the photo alone %.1f MiB: difference %.1f MiB "
+        "(target within 5)\n",
+        static_cast<long long>(bigStatus.st_size), inBig.peakKb / 1024.0, alone.peakKb / 1024.0,
+        (inBig.peakKb - alone.peakKb) / 1024.0);
+    std::fflush(stdout);
+    measured = measured && alone.peakKb >= 0 && inBig.peakKb >= 0;
+  }
+
+  if (wanted("sound")) {
+    // A 1920 x 1080 photo with a 400 MB sound and without one, played by SDL's disk driver into
+    // nothing: the first slide with the sound played in real time, the peak with the sound
+    // played as fast as the driver can, so that all of it has been played within seconds.
+    const std::string fitting = work + "/fitting.jpg";
+    const Bytes photo = lv::fixtures::ReadFile(fitting);
+    const TCentre centre = Exactly(CentreOf(fitting, false));
+    const std::string silent = work + "/silent.scr", loud = work + "/loud.scr";
+    WriteShow(silent, runtime, photo, 0, 0);
+    WriteShow(loud, runtime, photo, 0, 0, false, kBigSoundBytes);
+    const std::vector<std::string> disk = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"};
+    std::vector<std::string> fast = disk;
+    fast.push_back("SDL_DISKAUDIODELAY=0");
+    const ShowRun without = RunShow(screen, {silent}, centre, disk);
+    const ShowRun with = RunShow(screen, {loud}, centre, disk);
+    const ShowRun played = RunShow(screen, {loud}, centre, fast, true);
+    const double sound = kBigSoundBytes / kMegabyte, over = played.peakKb / 1024.0 - sound;
+    std::printf(
+        "show with a %.1f MiB sound: first slide %6.1f ms (without it %.1f) | peak %.1f MiB "
+        "(%.1f at the first slide), the sound + %.1f (target < + 40, %s; without it %.1f MiB)\n",
+        sound, with.firstSlideMs, without.firstSlideMs, played.peakKb / 1024.0,
+        with.peakKb / 1024.0, over, over < 40 ? "meets" : "MISSES", without.peakKb / 1024.0);
+    std::fflush(stdout);
+    measured = measured && without.peakKb >= 0 && with.peakKb >= 0 && played.peakKb >= 0;
+  }
+  return measured ? 0 : 1;
 }

@@ -18,8 +18,6 @@ namespace lv::runtime {
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 bool ReadTables(TShowState& show) {
   const ShowFileReader& file = show.File;
   auto header = show::DecodeHeader(
@@ -30,12 +28,12 @@ bool ReadTables(TShowState& show) {
   const std::size_t photos = header->PhotoSizes.size();
   std::uint64_t position = show.PayloadOffset + show::HeaderSize(photos, header->Order.size());
 
-  // The sound: a SoundSize beyond the end of the file fails before it is allocated. A sound
-  // that is not a WAV both runtimes play whole within its block is dropped: the show runs
-  // silent, since the system's player would read past the block's end.
-  Bytes sound;
+  // The sound: a SoundSize beyond the end of the file fails before it is mapped. A sound that
+  // is not a WAV both runtimes play whole within its block is dropped: the show runs silent,
+  // since the system's player would read past the block's end.
+  TMappedBytes sound;
   if (soundSize != 0) {
-    auto block = file.Read(position, soundSize);
+    auto block = file.Map(position, soundSize);
     if (!block) return false;
     if (show::CheckWav(block->data(), block->size()).Playable()) sound = std::move(*block);
     position += soundSize;

@@ -31,7 +31,8 @@ struct TShowState {
 
   show::TPhotos Photos;                   // TPhotos: Offset and Size of every photo
   show::TOrder Order;                     // TOrder: one entry per slide, as stored
-  std::vector<std::uint8_t> SoundData;    // the WAV image; empty without a playable sound
+  TMappedBytes SoundData;                 // the WAV image, mapped from the show file; empty
+                                          // without a playable sound
   std::uint16_t OrderPos = 0;             // the current order entry
   bool Started = false;                   // set by the first tick
   bool Retry = false;                     // the last tick's decode was interrupted
@@ -41,10 +42,12 @@ struct TShowState {
 
 enum class TLoadResult { Loaded, Failed, Interrupted };
 
-// Reads the header and the sound of the payload and starts the sound looping. Fails when the
-// show file is not open, ends before a field or block it declares, or memory runs out; sizes
-// are checked against the file before anything is allocated for them. A sound that is not a
-// WAV image both runtimes can play (show::CheckWav) is not kept and not played.
+// Reads the header of the payload, maps its sound from the show file and starts the sound
+// looping: the sound is neither read nor copied before the show starts, and is held once,
+// however large. Fails when the show file is not open, ends before a field or block it
+// declares, or memory runs out; sizes are checked against the file before anything is
+// allocated or mapped for them. A sound that is not a WAV image both runtimes can play
+// (show::CheckWav) is not kept and not played.
 bool ReadPayload(TShowState& show, SoundOutput& sound);
 
 // Decodes the photo whose JPEG data are the size bytes at offset of the show file for a screen

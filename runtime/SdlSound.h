@@ -1,9 +1,13 @@
-// Looped playback on SDL2's audio layer: the WAV image is parsed from memory, the device
-// converts it to its own format, and the audio callback wraps around the clip.
+// Looped playback on SDL2's audio layer, straight from the WAV image: the audio device is
+// opened in the clip's own format with short buffers (SoundLoop.h) and converts it to its own
+// as it plays, and the audio callback reads the clip in place, from its start again after its
+// end. Nothing copies the samples, and stopping takes a few milliseconds at any rate.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "runtime/SoundLoop.h"
 #include "runtime/SoundOutput.h"
 
 namespace lv::runtime {
@@ -23,9 +27,7 @@ class SdlSound final : public SoundOutput {
 
   bool audioStarted_ = false;
   std::uint32_t device_ = 0;
-  std::uint8_t* samples_ = nullptr;  // SDL's copy of the clip, in the WAV's own format
-  std::uint32_t length_ = 0;         // whole sample frames only
-  std::uint32_t position_ = 0;       // read by the audio thread only while the device runs
+  std::optional<TSoundLoop> loop_;  // used by the audio thread only while the device runs
 };
 
 }  // namespace lv::runtime

@@ -1,5 +1,5 @@
 // The show file's system part on Windows: CreateFileW sharing reading only, GetFileSizeEx,
-// SetFilePointerEx with ReadFile, CloseHandle.
+// SetFilePointerEx with ReadFile, CreateFileMappingW with MapViewOfFile, CloseHandle.
 #include "runtime/Win32.h"
 
 #include <algorithm>
@@ -45,6 +45,29 @@ bool ShowFileReader::ReadAt(std::uint64_t position, std::uint8_t* data, std::siz
     done += n;
   }
   return true;
+}
+
+std::optional<TMappedBytes> ShowFileReader::Map(std::uint64_t position, std::uint64_t count) const {
+  if (count == 0 || !Holds(position, count)) return std::nullopt;
+  const HANDLE mapping =
+      ::CreateFileMappingW(AsHandle(handle_), nullptr, PAGE_READONLY, 0, 0, nullptr);
+  if (mapping == nullptr) return std::nullopt;
+  SYSTEM_INFO system{};
+  ::GetSystemInfo(&system);
+  const std::uint64_t start =
+      position / system.dwAllocationGranularity * system.dwAllocationGranularity;
+  const auto length = static_cast<SIZE_T>(position - start + count);
+  void* base = ::MapViewOfFile(mapping, FILE_MAP_READ, static_cast<DWORD>(start >> 32),
+                               static_cast<DWORD>(start), length);
+  ::CloseHandle(mapping);  // the view keeps the mapping
+  if (base == nullptr) return std::nullopt;
+  return TMappedBytes(base, length, static_cast<const std::uint8_t*>(base) + (position - start),
+                      static_cast<std::size_t>(count));
+}
+
+void TMappedBytes::Unmap() {
+  if (base_ != nullptr) ::UnmapViewOfFile(base_);
+  base_ = nullptr;
 }
 
 }  // namespace lv::runtime

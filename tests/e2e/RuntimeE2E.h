@@ -91,8 +91,9 @@ int RunToEnd(const std::vector<std::string>& command);
 // "RRGGBB" for lvbuild.
 std::string Hex(fixtures::Rgb c);
 std::string Describe(fixtures::Rgb c);
-// A WAV of 8 kHz, mono, of distinct, never silent samples: seconds long.
-fixtures::Bytes NeverSilentWav(double seconds);
+// A WAV of the rate (8 kHz unless given), mono, of distinct, never silent samples: seconds
+// long.
+fixtures::Bytes NeverSilentWav(double seconds, int rate = 8000);
 // Whether a captured sound holds anything but silence; a file that is not there holds nothing.
 bool Sounded(const std::string& capture);
 

@@ -118,11 +118,11 @@ Process RuntimeE2E::Start(const std::string& file, const std::vector<std::string
   return Process(command, environment);
 }
 
-Bytes NeverSilentWav(double seconds) {
-  std::vector<std::int16_t> samples(static_cast<std::size_t>(8000 * seconds));
+Bytes NeverSilentWav(double seconds, int rate) {
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(rate * seconds));
   for (std::size_t i = 0; i < samples.size(); ++i)
     samples[i] = static_cast<std::int16_t>(100 + (i * 37) % 20000);
-  return fixtures::MakeWav(samples, 1, 8000);
+  return fixtures::MakeWav(samples, 1, rate);
 }
 
 bool Sounded(const std::string& capture) {

@@ -14,10 +14,12 @@ std::optional<SdlWavReading> ReadWithSdl(const std::uint8_t* image, std::size_t 
   if (SDL_LoadWAV_RW(SDL_RWFromConstMem(image, static_cast<int>(size)), 1, &audio, &samples,
                      &length) == nullptr)
     return std::nullopt;
-  SDL_FreeWAV(samples);
   const Uint32 frame = SDL_AUDIO_BITSIZE(audio.format) / 8 * audio.channels;
-  return SdlWavReading{audio.channels, audio.freq, SDL_AUDIO_ISFLOAT(audio.format) != 0,
-                       frame == 0 ? 0 : length / frame};
+  const Uint32 frames = frame == 0 ? 0 : length / frame;
+  SdlWavReading reading{audio.channels, audio.freq, SDL_AUDIO_ISFLOAT(audio.format) != 0, frames,
+                        std::vector<std::uint8_t>(samples, samples + frames * frame)};
+  SDL_FreeWAV(samples);
+  return reading;
 }
 
 }  // namespace lv::fixtures

@@ -132,7 +132,7 @@ TEST(RuntimePayload, ASoundIsKeptAndLoopedAndThePhotosFollowIt) {
   runtime::TShowState show = file.State();
   FakeSound sound;
   ASSERT_TRUE(ReadPayload(show, sound));
-  EXPECT_EQ(show.SoundData, kWav);
+  EXPECT_EQ(Bytes(show.SoundData.begin(), show.SoundData.end()), kWav);
   EXPECT_EQ(sound.plays, 1);
   EXPECT_EQ(sound.playing, kWav);
   EXPECT_EQ(show.Photos[0].Offset, file.payloadOffset + kHeader + kWav.size());
@@ -165,7 +165,7 @@ TEST(RuntimePayload, AShowWithoutSoundHasNoBufferAndStartsNoPlayback) {
   FakeSound sound;
   ASSERT_TRUE(ReadPayload(show, sound));
   EXPECT_TRUE(show.SoundData.empty());
-  EXPECT_EQ(show.SoundData.capacity(), 0u);
+  EXPECT_EQ(show.SoundData.data(), nullptr);
   EXPECT_EQ(sound.plays, 0);
   EXPECT_EQ(show.Photos[0].Offset, file.payloadOffset + kHeader);
 }
