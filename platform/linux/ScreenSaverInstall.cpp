@@ -74,8 +74,8 @@ std::string ShellQuoted(const std::string& path) {
   return quoted + "'";
 }
 
-// One line of the file: its text, and the line end that followed it ("\n", "\r\n", or
-// nothing for a last line without one), which the edit keeps.
+// One line of the file: its text, and the line end that followed it ("\n" or "\r\n"; for a
+// last line without one nothing, or "\r" where only the LF is missing), which the edit keeps.
 struct Line {
   std::string text;
   std::string end;
@@ -87,11 +87,10 @@ std::vector<Line> LinesOf(std::string_view prefs) {
   while (!prefs.empty()) {
     const auto newline = prefs.find('\n');
     std::string_view text = prefs.substr(0, newline);
-    std::string end;
-    if (newline != std::string_view::npos) {
-      end = text.ends_with('\r') ? "\r\n" : "\n";
-      text.remove_suffix(end.size() - 1);
-    }
+    const bool cr = text.ends_with('\r');
+    if (cr) text.remove_suffix(1);
+    const std::string end =
+        std::string(cr ? "\r" : "") + (newline != std::string_view::npos ? "\n" : "");
     lines.push_back({std::string(text), end});
     prefs.remove_prefix(newline == std::string_view::npos ? prefs.size() : newline + 1);
   }
@@ -101,7 +100,7 @@ std::vector<Line> LinesOf(std::string_view prefs) {
 // The line end of the file's first ended line, which the lines added to it get.
 std::string LineEndOf(const std::vector<Line>& lines) {
   for (const auto& line : lines)
-    if (!line.end.empty()) return line.end;
+    if (line.end.ends_with('\n')) return line.end;
   return "\n";
 }
 
@@ -187,14 +186,17 @@ std::optional<std::string> SelectShowInXScreenSaverPrefs(std::string_view prefs,
   // so the list's continued lines end in "\n" even in a file of CRLF lines; its last line
   // keeps its end. A list continued before "\r\n", which xscreensaver cannot read, is mended.
   for (std::size_t i = first; Continues(lines[i].text) && i + 1 < lines.size(); ++i)
-    lines[i].end = "\n";
+    lines[i].end = std::string("\n");
   SetLine(lines, "mode", "mode:\t\tone", end);
   SetLine(lines, "selected", "selected:\t" + std::to_string(selected), end);
 
-  // A last line without an end gets one where lines now follow it.
+  // A last line without an end gets one where lines now follow it: the file's, or a CRLF
+  // where only its LF was missing.
   std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    text += lines[i].text + (lines[i].end.empty() && i + 1 < lines.size() ? end : lines[i].end);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool ended = lines[i].end.ends_with('\n') || i + 1 == lines.size();
+    text += lines[i].text + (ended ? lines[i].end : lines[i].end.empty() ? end : "\r\n");
+  }
   return text;
 }
 

@@ -89,6 +89,10 @@ const PrefsCase kCases[] = {
      "selected:\t0\r\n",
      "programs:\t\t\\\n\t\t\t\t\"beach\" '/home/ann/Shows/beach.scr'\t\\n\r\nmode:\t\tone\r\n"
      "selected:\t0\r\n"},
+    {"a CR without its LF at the file's end: the line ended with CRLF, read alike twice",
+     "/home/ann/Shows/beach.scr", "lock:\t\tFalse\ntimeout:\t0:05:00 \\\r",
+     "lock:\t\tFalse\ntimeout:\t0:05:00 \\\r\n\nprograms:\t\t\\\n" BEACH
+     "mode:\t\tone\nselected:\t0\n"},
     {"already selected, no end on the last line: left byte for byte", "/home/ann/Shows/beach.scr",
      "programs:\t\t\\\n" BEACH "mode:\t\tone\nselected:\t0",
      "programs:\t\t\\\n" BEACH "mode:\t\tone\nselected:\t0"},
