@@ -45,11 +45,12 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent) {
 
   BannerPan = AddPanel(this, "BannerPan", {0, 0, 337, 70}, QColor(16, 39, 154));
   Corvantis = lv::AddLabel(BannerPan, "Corvantis", QStringLiteral("Corvantis"), {16, 8, 44, 14},
-                           false, lv::HeadingFont(11, false), lv::kLinkColor);
+                           lv::LabelSize::ToText, lv::HeadingFont(11, false), lv::kLinkColor);
   Lumivane = lv::AddLabel(BannerPan, "Lumivane", QStringLiteral("Lumivane"), {16, 20, 153, 27},
-                          false, lv::HeadingFont(19, true), lv::kWhite);
+                          lv::LabelSize::ToText, lv::HeadingFont(19, true), lv::kWhite);
   Version = lv::AddLabel(BannerPan, "Version", QString::fromLatin1(lv::version::kVersionCaption),
-                         {17, 44, 85, 11}, false, lv::WizardFont(9), QColor(160, 150, 131));
+                         {17, 44, 85, 11}, lv::LabelSize::ToText, lv::WizardFont(9),
+                         QColor(160, 150, 131));
   AboutLogo = new QLabel(BannerPan);
   AboutLogo->setObjectName(QStringLiteral("AboutLogo"));
   AboutLogo->setGeometry(214, 0, 123, 70);
@@ -72,16 +73,18 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent) {
 
   Support = new TLinkLabel(ClientPan, "Support", QStringLiteral("support"), {197, 8});
   Reportb = new TLinkLabel(ClientPan, "Reportb", QStringLiteral("report bugs."), {185, 21});
-  Label1 = lv::AddLabel(ClientPan, "Label1", QStringLiteral("On our"), {17, 8, 33, 13}, false);
+  Label1 = lv::AddLabel(ClientPan, "Label1", QStringLiteral("On our"), {17, 8, 33, 13},
+                        lv::LabelSize::ToText);
   Label2 = lv::AddLabel(ClientPan, "Label2", QStringLiteral("you can find free"), {111, 8, 82, 13},
-                        false);
-  Label3 = lv::AddLabel(ClientPan, "Label3", QStringLiteral(","), {236, 8, 4, 13}, false);
+                        lv::LabelSize::ToText);
+  Label3 = lv::AddLabel(ClientPan, "Label3", QStringLiteral(","), {236, 8, 4, 13},
+                        lv::LabelSize::ToText);
   Label5 = lv::AddLabel(ClientPan, "Label5", QStringLiteral("information about Lumivane or"),
-                        {17, 21, 165, 13}, false);
+                        {17, 21, 165, 13}, lv::LabelSize::ToText);
   Label6 = lv::AddLabel(ClientPan, "Label6", QStringLiteral("You can also see"), {18, 177, 80, 13},
-                        false);
-  Label4 =
-      lv::AddLabel(ClientPan, "Label4", QStringLiteral("see available"), {244, 8, 62, 13}, false);
+                        lv::LabelSize::ToText);
+  Label4 = lv::AddLabel(ClientPan, "Label4", QStringLiteral("see available"), {244, 8, 62, 13},
+                        lv::LabelSize::ToText);
   lv::FlowSentence({Label1, HomePage, Label2, Support, Label3, Label4});
   lv::FlowSentence({Label5, Reportb});
   lv::FlowSentence({Label6, License});

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "wizard/Labels.h"
 #include "wizard/Look.h"
 #include "wizard/Pictures.h"
 
@@ -32,7 +33,7 @@ TBannerFrame::TBannerFrame(QWidget* parent) : QFrame(parent) {
 
 void TBannerFrame::SetTexts(const QString& step, const QString& description) {
   StepLabel->setText(step);
-  StepLabel->adjustSize();
+  lv::SizeToText(StepLabel);
   DescrLabel->setText(description);
-  DescrLabel->adjustSize();
+  lv::SizeToText(DescrLabel);
 }

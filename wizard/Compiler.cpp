@@ -28,9 +28,11 @@ TCompilerFrame::TCompilerFrame(TPageHost& host, QWidget* parent)
   BannerF = AddBanner();
   Descr =
       lv::AddLabel(this, "Descr", QStringLiteral("Your screen saver is begin built. Please wait."),
-                   {43, 68, 214, 13}, false);
-  TLabe = lv::AddLabel(this, "TLabe", QStringLiteral("Status :"), {60, 116, 38, 13}, true);
-  StatusLabel = lv::AddLabel(this, "StatusLabel", QString(), {104, 116, 0, 13}, false);
+                   {43, 68, 214, 13}, lv::LabelSize::ToText);
+  TLabe = lv::AddLabel(this, "TLabe", QStringLiteral("Status :"), {60, 116, 38, 13},
+                       lv::LabelSize::Fixed);
+  StatusLabel =
+      lv::AddLabel(this, "StatusLabel", QString(), {104, 116, 0, 13}, lv::LabelSize::ToText);
 
   ProgressBar = new QProgressBar(this);
   ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
@@ -100,7 +102,7 @@ bool TCompilerFrame::RequestCancel() {
 
 void TCompilerFrame::SetStatus(const std::string& Text) {
   StatusLabel->setText(QString::fromStdString(Text));
-  StatusLabel->adjustSize();
+  lv::SizeToText(StatusLabel);
   ShowBarPosition();
   Pump();
 }

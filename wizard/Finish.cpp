@@ -7,6 +7,33 @@
 #include "wizard/Banner.h"
 #include "wizard/Labels.h"
 
+namespace {
+
+const QRect kDescrBox(43, 68, 401, 27);
+
+// What the page says about the show just built: for this system, to test it; for the other
+// one, what to do with it there.
+QString DescrText(lv::ShowTarget target) {
+  if (target == lv::kThisSystem) {
+    return QStringLiteral(
+        "Lumivane has successfully created your screen saver. It is recommended "
+        "that you test it now. Press 'Edit' if you want to change your "
+        "settings.");
+  }
+  if (target == lv::ShowTarget::Windows) {
+    return QStringLiteral(
+        "Lumivane has successfully created your screen saver for Windows. Copy "
+        "it to a Windows PC, then right-click it there and choose Install. "
+        "Press 'Edit' if you want to change your settings.");
+  }
+  return QStringLiteral(
+      "Lumivane has successfully created your screen saver for Linux. Copy it "
+      "to a Linux desktop and open it there from a file manager. Press 'Edit' "
+      "if you want to change your settings.");
+}
+
+}  // namespace
+
 TFinishFrame::TFinishFrame(TPageHost& host, QWidget* parent)
     : TPageFrame(host, parent, PageId::Finish, QStringLiteral("FinishFrame")) {
   BannerF = AddBanner();
@@ -17,12 +44,8 @@ TFinishFrame::TFinishFrame(TPageHost& host, QWidget* parent)
   Test = lv::AddButton(this, "Test", QStringLiteral("Test"), {149, 130, 93, 23});
   connect(Test, &QPushButton::clicked, this, &TFinishFrame::TestClick);
 
-  Descr = lv::AddLabel(
-      this, "Descr",
-      QStringLiteral("Lumivane has successfully created your screen saver. It is recommended "
-                     "that you test it now. Press 'Edit' if you want to change your settings."),
-      {43, 68, 401, 27}, true);
-  Descr->setWordWrap(true);
+  Descr =
+      lv::AddLabel(this, "Descr", DescrText(lv::kThisSystem), kDescrBox, lv::LabelSize::Wrapped);
 
   setTabOrder(Install, Test);
   setTabOrder(Test, BannerF);
@@ -30,6 +53,10 @@ TFinishFrame::TFinishFrame(TPageHost& host, QWidget* parent)
 
 void TFinishFrame::ShowPage() {
   TPageFrame::ShowPage();
+  // The text first takes the designed box again, then grows as its own words need.
+  Descr->setText(DescrText(Host().Show.Target));
+  Descr->setGeometry(kDescrBox);
+  lv::FitText(Descr);
   // A show for the other system cannot be this one's screen saver; on Linux, Wine, where
   // installed, can run a Windows show.
   const bool other = Host().Show.Target != lv::kThisSystem;

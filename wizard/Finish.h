@@ -1,6 +1,7 @@
 // The Finish page: Test and Install the built show; Edit goes back to the photos, New starts
-// over, Finish closes the wizard. A Windows show cannot be installed here, and is tested
-// under Wine where Wine is installed.
+// over, Finish closes the wizard. A show for the other system cannot be installed here (the
+// page says what to do with it there); a Windows show is tested under Wine where Wine is
+// installed.
 #pragma once
 
 #include "wizard/Page.h"

@@ -1,6 +1,8 @@
 #include "wizard/Labels.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QtMath>
 
 #include "platform/System.h"
 #include "wizard/Look.h"
@@ -18,20 +20,74 @@ void SetColor(QLabel* label, const QColor& color) {
 }  // namespace
 
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const QRect& box,
-                 bool fixed, const std::optional<QFont>& font, const QColor& color) {
+                 LabelSize size, const std::optional<QFont>& font, const QColor& color) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setWordWrap(size == LabelSize::Wrapped);
   if (font) label->setFont(*font);
   SetColor(label, color);
-  if (fixed) {
-    label->setGeometry(box);
-  } else {
+  if (size == LabelSize::ToText) {
     label->move(box.topLeft());
-    label->adjustSize();
+    SizeToText(label);
+  } else {
+    label->setGeometry(box);
+    FitText(label);
   }
   return label;
+}
+
+QList<qreal> TextScales(const QWidget* widget) {
+  QList<qreal> scales = {1.0, 1.5};
+  if (!scales.contains(widget->devicePixelRatioF())) scales.append(widget->devicePixelRatioF());
+  return scales;
+}
+
+QSize TextSizeAt(const QFont& font, const QString& text, qreal scale, int width) {
+  QFont scaled = font;
+  if (font.pixelSize() > 0) {
+    scaled.setPixelSize(qRound(font.pixelSize() * scale));
+  } else {
+    scaled.setPointSizeF(font.pointSizeF() * scale);
+  }
+  const QFontMetricsF metrics(scaled);
+  const qreal wide = width > 0 ? width * scale : 1e6;
+  const QRectF room =
+      metrics.boundingRect(QRectF(0, 0, wide, 1e6), width > 0 ? int(Qt::TextWordWrap) : 0, text);
+  return {qCeil(room.width() / scale), qCeil(room.height() / scale)};
+}
+
+namespace {
+
+// The room text takes at every scale at once.
+QSize NeededSize(const QLabel* label, int width) {
+  QSize needed(0, 0);
+  for (const qreal scale : TextScales(label)) {
+    needed = needed.expandedTo(TextSizeAt(label->font(), label->text(), scale, width));
+  }
+  return needed;
+}
+
+}  // namespace
+
+void FitText(QLabel* label) {
+  if (label->text().isEmpty()) return;
+  const int room = label->parentWidget() != nullptr ? label->parentWidget()->width() - label->x()
+                                                    : QWIDGETSIZE_MAX;
+  const bool oneLine = label->height() < 2 * label->fontMetrics().height();
+  QSize needed = NeededSize(label, 0);
+  if (label->wordWrap() && (!oneLine || needed.width() > room)) {
+    const int width = oneLine ? room : label->width();
+    needed = NeededSize(label, width);
+    needed.setWidth(width);
+  }
+  label->resize(label->size().expandedTo(needed.boundedTo({room, QWIDGETSIZE_MAX})));
+}
+
+void SizeToText(QLabel* label) {
+  label->adjustSize();
+  FitText(label);
 }
 
 void FlowSentence(std::initializer_list<QLabel*> pieces) {
@@ -84,7 +140,7 @@ TLinkLabel::TLinkLabel(QWidget* parent, const char* name, const QString& caption
   lv::SetColor(this, color);
   setCursor(Qt::PointingHandCursor);
   move(at);
-  adjustSize();
+  lv::SizeToText(this);
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {

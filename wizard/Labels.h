@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
 #include <QRect>
 #include <initializer_list>
@@ -13,11 +14,30 @@ namespace lv {
 
 inline const QColor kLinkColor(94, 142, 193);
 
+// How a label takes its size: from its text, or from its designed box, on one line or
+// wrapped at the box's width.
+enum class LabelSize { ToText, Fixed, Wrapped };
+
 // A plain-text label named `name` at box's top-left, in its parent's font unless one is
-// given, and in `color` when that is valid. A fixed label keeps box's size; otherwise it sizes
-// itself to its text.
+// given, and in `color` when that is valid, sized as `size` says; then grown where its text
+// needs more room (FitText).
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const QRect& box,
-                 bool fixed, const std::optional<QFont>& font = {}, const QColor& color = {});
+                 LabelSize size, const std::optional<QFont>& font = {}, const QColor& color = {});
+
+// The screen's pixels per designed pixel at which every text must show whole: 1 (96 dpi),
+// 1.5 (144 dpi) and the screen's own.
+QList<qreal> TextScales(const QWidget* widget);
+// The room, in designed pixels, that text takes in font drawn at scale: the font at scale
+// times its size, as the system draws it on that screen, measured and scaled back, rounded
+// up. On one line, or wrapped at width designed pixels when width > 0.
+QSize TextSizeAt(const QFont& font, const QString& text, qreal scale, int width = 0);
+// Grows label, never shrinks it, so that its whole text shows at every TextScales: a label
+// of one line widens up to its parent's right edge (a word-wrapped one then takes more
+// lines), a label designed over several lines takes more lines below. Where the text fits,
+// the label keeps its size.
+void FitText(QLabel* label);
+// A label that sizes itself to its text: its text's size, then FitText.
+void SizeToText(QLabel* label);
 // The bold "Arial" of the product titles ("Arial Black" when black), falling back to the
 // metric-compatible Liberation Sans.
 QFont HeadingFont(int pixelHeight, bool black);

@@ -1,9 +1,10 @@
 #include "wizard/ListRows.h"
 
-#include <QFile>
 #include <QItemSelectionModel>
 #include <QTreeWidget>
 #include <vector>
+
+#include "wizard/LocalPath.h"
 
 namespace {
 
@@ -40,9 +41,9 @@ int TListViewRows::SelectedRow() const {
 }
 
 void TListViewRows::InsertRow(int position, const lv::RowTexts& texts) {
-  auto* item = new QTreeWidgetItem(QStringList{QFile::decodeName(texts.Name.c_str()),
-                                               QString::fromStdString(texts.Time),
-                                               QString::fromStdString(texts.Color)});
+  auto* item =
+      new QTreeWidgetItem(QStringList{lv::ShownPath(texts.Name), QString::fromStdString(texts.Time),
+                                      QString::fromStdString(texts.Color)});
   Quietly([&] { list_->insertTopLevelItem(position, item); });
 }
 
@@ -63,7 +64,7 @@ void TListViewRows::DeleteAllRows() {
 
 void TListViewRows::SetColumnText(int position, lv::SlideColumn column, const std::string& text) {
   const QString shown =
-      column == lv::kNameColumn ? QFile::decodeName(text.c_str()) : QString::fromStdString(text);
+      column == lv::kNameColumn ? lv::ShownPath(text) : QString::fromStdString(text);
   list_->topLevelItem(position)->setText(column, shown);
 }
 

@@ -19,8 +19,9 @@ TNameFrame::TNameFrame(TPageHost& host, QWidget* parent)
   Descr = lv::AddLabel(
       this, "Descr",
       QStringLiteral("Select the name of the file you want your screen saver to be saved to."),
-      {44, 68, 341, 13}, false);
-  TLabel = lv::AddLabel(this, "TLabel", QStringLiteral("File name :"), {43, 106, 52, 13}, false);
+      {44, 68, 341, 13}, lv::LabelSize::ToText);
+  TLabel = lv::AddLabel(this, "TLabel", QStringLiteral("File name :"), {43, 106, 52, 13},
+                        lv::LabelSize::ToText);
 
   FileName = new QLineEdit(this);
   FileName->setObjectName(QStringLiteral("FileName"));
@@ -34,8 +35,9 @@ TNameFrame::TNameFrame(TPageHost& host, QWidget* parent)
   FitToScreen = new QCheckBox(QStringLiteral("Shrink photos larger than the screen"), this);
   FitToScreen->setObjectName(QStringLiteral("FitToScreen"));
   FitToScreen->setGeometry(43, 152, 315, 17);
+  FitToScreen->setChecked(lv::kFitToScreenByDefault);
   TargetLabel = lv::AddLabel(this, "TargetLabel", QStringLiteral("Screen saver for:"),
-                             {43, 182, 90, 13}, true);
+                             {43, 182, 90, 13}, lv::LabelSize::Fixed);
   Target = new QComboBox(this);
   Target->setObjectName(QStringLiteral("Target"));
   // This system first, the other one second.
@@ -69,7 +71,7 @@ void TNameFrame::NextClick() {
 
 void TNameFrame::ResetPage() {
   FileName->clear();
-  FitToScreen->setChecked(false);
+  FitToScreen->setChecked(lv::kFitToScreenByDefault);
   Target->setCurrentIndex(0);
 }
 

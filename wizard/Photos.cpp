@@ -44,8 +44,7 @@ TPhotosFrame::TPhotosFrame(TPageHost& host, QWidget* parent)
       QStringLiteral("Right click on the List Box to get popup menu. Same image can be added "
                      "unlimited number of times. The size of the final file will be increased "
                      "only the first time."),
-      {43, 63, 406, 30}, true);
-  Description->setWordWrap(true);
+      {43, 63, 406, 30}, lv::LabelSize::Wrapped);
 
   PhotosList = new QTreeWidget(this);
   PhotosList->setObjectName(QStringLiteral("PhotosList"));
@@ -81,7 +80,8 @@ TPhotosFrame::TPhotosFrame(TPageHost& host, QWidget* parent)
   // fails leaves it empty.
   connect(PreviewLoader, &TPreviewLoader::Failed, this, &TPhotosFrame::ShowError);
 
-  Label2 = lv::AddLabel(this, "Label2", QStringLiteral("Time :"), {332, 252, 0, 0}, false);
+  Label2 = lv::AddLabel(this, "Label2", QStringLiteral("Time :"), {332, 252, 0, 0},
+                        lv::LabelSize::ToText);
 
   TimeEdit = new TSpinEdit(this);
   TimeEdit->setObjectName(QStringLiteral("TimeEdit"));
@@ -92,7 +92,8 @@ TPhotosFrame::TPhotosFrame(TPageHost& host, QWidget* parent)
   TimeEdit->setValue(lv::kDefaultTime);
   connect(TimeEdit, &TSpinEdit::Change, this, &TPhotosFrame::TimeEditChange);
 
-  Label1 = lv::AddLabel(this, "Label1", QStringLiteral("B. Color :"), {332, 280, 0, 0}, false);
+  Label1 = lv::AddLabel(this, "Label1", QStringLiteral("B. Color :"), {332, 280, 0, 0},
+                        lv::LabelSize::ToText);
 
   ColorPanel = new TMouseFrame(this);
   ColorPanel->setObjectName(QStringLiteral("ColorPanel"));

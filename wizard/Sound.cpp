@@ -17,9 +17,9 @@ TSoundFrame::TSoundFrame(TPageHost& host, QWidget* parent)
       this, "Description",
       QStringLiteral("Select sound file you want to be played in the background. Otherwise, "
                      "leave the text box below blank."),
-      {43, 68, 410, 25}, true);
-  Description->setWordWrap(true);
-  TLabel = lv::AddLabel(this, "TLabel", QStringLiteral("Wav file :"), {44, 106, 46, 13}, false);
+      {43, 68, 410, 25}, lv::LabelSize::Wrapped);
+  TLabel = lv::AddLabel(this, "TLabel", QStringLiteral("Wav file :"), {44, 106, 46, 13},
+                        lv::LabelSize::ToText);
 
   WavFile = new QLineEdit(this);
   WavFile->setObjectName(QStringLiteral("WavFile"));

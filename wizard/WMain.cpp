@@ -37,6 +37,7 @@ TWizardForm::TWizardForm(QWidget* parent) : QWidget(parent) {
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::WindowContextHelpButtonHint);
   setFixedSize(495, 359);
+  lv::UseWizardFont();
   setFont(lv::WizardFont());
   setWindowIcon(QIcon(QStringLiteral(":/pictures/lvWizard.png")));
 

@@ -15,11 +15,12 @@ TWelcomeFrame::TWelcomeFrame(TPageHost& host, QWidget* parent)
   lv::SetBackground(this, lv::kWhite);
 
   Lumivane = lv::AddLabel(this, "Lumivane", QStringLiteral("Lumivane Wizard"), {177, 8, 236, 27},
-                          true, lv::HeadingFont(19, true), QColor(0, 0, 170));
+                          lv::LabelSize::Fixed, lv::HeadingFont(19, true), QColor(0, 0, 170));
   Version = lv::AddLabel(this, "Version", QString::fromLatin1(lv::version::kVersionCaption),
-                         {177, 32, 85, 11}, true, lv::WizardFont(9), QColor(192, 192, 192));
+                         {177, 32, 85, 11}, lv::LabelSize::Fixed, lv::WizardFont(9),
+                         QColor(192, 192, 192));
   NextLabel = lv::AddLabel(this, "NextLabel", QStringLiteral("Click 'Next' to continue."),
-                           {177, 284, 112, 13}, true);
+                           {177, 284, 112, 13}, lv::LabelSize::Fixed);
 
   WelcomeImage = new QLabel(this);
   WelcomeImage->setObjectName(QStringLiteral("WelcomeImage"));
@@ -35,9 +36,9 @@ TWelcomeFrame::TWelcomeFrame(TPageHost& host, QWidget* parent)
   Label1 = lv::AddLabel(this, "Label1",
                         QStringLiteral("This wizard will guide through the the process of "
                                        "creating a"),
-                        {177, 55, 282, 13}, false);
+                        {177, 55, 282, 13}, lv::LabelSize::ToText);
   Label2 = lv::AddLabel(this, "Label2", QStringLiteral("screen saver for Windows."),
-                        {245, 68, 129, 13}, true);
+                        {245, 68, 129, 13}, lv::LabelSize::Fixed);
   lv::FlowSentence({About, Label2});
 
   Tellf = new TLinkLabel(this, "Tellf", QStringLiteral("Tell a friend"), {415, 284},

@@ -102,7 +102,9 @@ class CompilerTest : public QObject {
     QCOMPARE(page->Descr->text(), QStringLiteral("Your screen saver is begin built. Please wait."));
     QCOMPARE(page->Descr->pos(), QPoint(43, 68));
     QCOMPARE(page->TLabe->text(), QStringLiteral("Status :"));
-    QCOMPARE(page->TLabe->geometry(), QRect(60, 116, 38, 13));
+    QCOMPARE(page->TLabe->pos(), QPoint(60, 116));
+    QVERIFY(page->TLabe->width() >= 38);  // wider where its text needs it
+    QCOMPARE(page->TLabe->height(), 13);
     QCOMPARE(page->StatusLabel->pos(), QPoint(104, 116));
     QVERIFY(page->StatusLabel->text().isEmpty());
     QCOMPARE(page->ProgressBar->geometry(), QRect(60, 130, 375, 19));
@@ -117,7 +119,8 @@ class CompilerTest : public QObject {
     QCOMPARE(page->ProgressBar->value(), 0);
   }
 
-  // Next on the Name page builds the same bytes as lvbuild and shows the Finish page.
+  // Next on the Name page builds the same bytes as lvbuild and shows the Finish page. A new
+  // show shrinks photos larger than the screen: lvbuild's --fit.
   void normalBuildMatchesLvbuildAndShowsFinish() {
     QFile::remove(QString::fromStdString(output));
     wizard->NameFrame->ShowPage();
@@ -126,7 +129,7 @@ class CompilerTest : public QObject {
     QVERIFY(errors.isEmpty());
     QCOMPARE(wizard->CompilerFrame->StatusLabel->text(), QStringLiteral("Successfully Compiled."));
 
-    QVERIFY(ReadFile(output) == LvbuildShow());
+    QVERIFY(ReadFile(output) == LvbuildShow(true));
   }
 
   // The build takes its paths from the show document, whatever the boxes show.
@@ -284,10 +287,9 @@ class CompilerTest : public QObject {
     QVERIFY(errors.isEmpty());
     const Bytes head = other && !preview ? otherRuntime : ReadFile(runtime);
     const Bytes show = ReadFile(built);
-    Bytes expected = LvbuildShow();
+    Bytes expected = LvbuildShow(fit);
     QVERIFY(expected.size() > 5000);
     expected.erase(expected.begin(), expected.begin() + 5000);
-    expected[0] = fit ? 0x01 : 0x00;  // Reserved
     expected.insert(expected.begin(), head.begin(), head.end());
     QVERIFY(show == expected);
   }
@@ -393,7 +395,8 @@ class CompilerTest : public QObject {
   // The show lvbuild builds for this system from the slides and the sound; empty when it
   // fails. Windows has no lvbuild: there, the runtime followed by the payload of these slides
   // as the show file's layout has it.
-  Bytes LvbuildShow() const {
+  // What lvbuild makes of the slides and the sound, with --fit where fit is set.
+  Bytes LvbuildShow(bool fit) const {
 #ifdef _WIN32
     const lv::show::TOrder order = {
         {0, 5, 0x000C0B0A},
@@ -402,15 +405,19 @@ class CompilerTest : public QObject {
     };
     Bytes show = ReadFile(runtime);
     const Bytes payload =
-        lv::testing::Payload(order, {ReadFile(photoA), ReadFile(photoB)}, ReadFile(sound));
+        lv::testing::Payload(order, {ReadFile(photoA), ReadFile(photoB)}, ReadFile(sound),
+                             fit ? lv::show::kReservedFitToScreen : lv::show::kReservedValue);
     show.insert(show.end(), payload.begin(), payload.end());
     return show;
 #else
     const std::string cli = Path("Cli.scr");
-    const lv::testing::Outcome lvbuild =
-        lv::testing::Run({LVBUILD_PATH, "-o", cli, "--sound", sound, "--runtime", runtime,
-                          photoA + ":5:0A0B0C", photoB, photoA + ":65535:FFFFFF"},
-                         run->path());
+    std::vector<std::string> args = {LVBUILD_PATH, "-o",
+                                     cli,          "--sound",
+                                     sound,        "--runtime",
+                                     runtime,      photoA + ":5:0A0B0C",
+                                     photoB,       photoA + ":65535:FFFFFF"};
+    if (fit) args.insert(args.begin() + 1, "--fit");
+    const lv::testing::Outcome lvbuild = lv::testing::Run(args, run->path());
     return lvbuild.exit == 0 ? ReadFile(cli) : Bytes();
 #endif
   }

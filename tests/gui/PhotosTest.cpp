@@ -12,13 +12,17 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cerrno>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <utility>
 
+#include "platform/ErrorText.h"
 #include "tests/support/Fixtures.h"
 #include "wizard/Dialogs.h"
 #include "wizard/ListRows.h"
+#include "wizard/LocalPath.h"
 #include "wizard/MouseFrame.h"
 #include "wizard/Photos.h"
 #include "wizard/PreviewLoader.h"
@@ -309,6 +313,21 @@ class PhotosTest : public QObject {
     QVERIFY(qAbs(centre.red() - 200) < 8 && qAbs(centre.green() - 100) < 8);
   }
 
+  // A photo named in other languages' letters keeps them in its row, its preview and the
+  // slide's path: accents, Chinese, an emoji beyond the first plane.
+  void aPhotoNamedInAnyLanguageKeepsItsLetters() {
+    const QString name = QStringLiteral("F\u00EAte d \u00E9t\u00E9 2 \u7167\u7247 ") +
+                         QString::fromUcs4(U"\U0001F305") + QStringLiteral(".jpg");
+    const std::filesystem::path path = dir / std::filesystem::path(name.toStdU16String());
+    WriteFile(path, MakeJpeg(400, 300, {200, 100, 50}));
+    const QString shown = QString::fromStdU16String(path.u16string());
+    Add({shown});
+    QCOMPARE(errors.size(), 0u);
+    QCOMPARE(Row(0)[0], name);
+    QCOMPARE(page->PreviewImage->pixmap().size(), QSize(117, 88));
+    QCOMPARE(lv::ShownPath(lv::SlideList[0].ImageFile), shown);
+  }
+
   // A photo shown at its own size: the preview holds the decoded pixels themselves, also
   // after a walk to the Name page and back, when the decoder's buffers are long gone.
   void previewAtThePhotosOwnSizeKeepsItsPixels() {
@@ -417,7 +436,8 @@ class PhotosTest : public QObject {
     QCOMPARE(page->TimeEdit->isEnabled(), true);
     Add({gone});
     QCOMPARE(errors.size(), 2u);
-    QVERIFY2(errors[1].contains("No such file or directory"), qPrintable(errors[1]));
+    QVERIFY2(errors[1].contains(QString::fromStdString(lv::platform::ErrorText(ENOENT))),
+             qPrintable(errors[1]));
     QCOMPARE(page->PreviewImage->pixmap().size(), QSize(117, 88));
     // A few hundred kilobytes that claim 16000 x 16000 pixels in 999 scans: refused for the
     // memory its decode would need. Its header was read: the preview is empty.

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "wizard/Dialogs.h"
 #include "wizard/Finish.h"
 #include "wizard/Labels.h"
+#include "wizard/Look.h"
 #include "wizard/Name.h"
 #include "wizard/Photos.h"
 #include "wizard/Sound.h"
@@ -80,9 +83,62 @@ class WizardFlowTest : public QObject {
     QVERIFY(wizard->NextButton->isEnabled());
   }
 
+  // The pages, the about box, and the windows the system would give faces of their own:
+  // menus, message boxes, the file and colour dialogs.
   void theWizardsFaceIsTahoma() {
     QCOMPARE(QFontInfo(wizard->font()).family(), QStringLiteral("Tahoma"));
     QCOMPARE(QFontInfo(about->font()).family(), QStringLiteral("Tahoma"));
+    for (const char* kind : {"QMenu", "QMessageBox", "QColorDialog", "QFileDialog", "QPushButton",
+                             "QLabel", "QAbstractItemView", "QHeaderView"}) {
+      QCOMPARE(QApplication::font(kind), lv::WizardFont());
+    }
+    QMessageBox box;
+    QCOMPARE(QFontInfo(box.font()).family(), QStringLiteral("Tahoma"));
+    QMenu menu;
+    QCOMPARE(QFontInfo(menu.font()).family(), QStringLiteral("Tahoma"));
+  }
+
+  // Every label of every page and of the about box shows its whole text at 96 and at 144 dpi
+  // (and at the screen's own scale) in the font in use, measured; labels whose text fits
+  // keep their designed boxes, and none leaves its parent.
+  void everyLabelShowsItsWholeText() {
+    std::vector<QWidget*> windows = {about};
+    for (const PageId id : {PageId::Welcome, PageId::Photos, PageId::Sound, PageId::Name,
+                            PageId::Compiler, PageId::Finish}) {
+      windows.push_back(wizard->Page(id));
+    }
+    for (const lv::ShowTarget target : {lv::kThisSystem, lv::kOtherSystem}) {
+      wizard->Show.Target = target;
+      for (QWidget* window : windows) {
+        if (auto* page = qobject_cast<TPageFrame*>(window)) {
+          wizard->WelcomeFrame->HidePage();
+          page->ShowPage();
+        }
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+          if (label->text().isEmpty()) continue;  // a picture
+          const QString where = window->objectName() + "." + label->objectName();
+          QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), qPrintable(where));
+          for (const qreal scale : lv::TextScales(label)) {
+            const QSize needed = lv::TextSizeAt(label->font(), label->text(), scale,
+                                                label->wordWrap() ? label->width() : 0);
+            qInfo("%s at %g: text %d x %d in %d x %d", qPrintable(where), scale, needed.width(),
+                  needed.height(), label->width(), label->height());
+            QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
+                     qPrintable(where + " cuts \"" + label->text() + "\""));
+          }
+        }
+        if (auto* page = qobject_cast<TPageFrame*>(window)) page->HidePage();
+      }
+    }
+    // Where the text fits, the designed box stays; where it does not, the box grows no further
+    // than the text needs: the Sound page's description, wrapped in 410 x 25.
+    const QLabel* sound = wizard->SoundFrame->Description;
+    int needed = 0;
+    for (const qreal scale : lv::TextScales(sound)) {
+      needed = qMax(needed, lv::TextSizeAt(sound->font(), sound->text(), scale, 410).height());
+    }
+    qInfo("SoundFrame.Description needs %d of its designed 25 pixels' height", needed);
+    QCOMPARE(sound->geometry(), QRect(43, 68, 410, qMax(25, needed)));
   }
 
   // Each piece of a sentence made of labels and links starts a word space after the text
@@ -280,27 +336,73 @@ class WizardFlowTest : public QObject {
     QVERIFY(name.TargetLabel->fontMetrics().horizontalAdvance(name.TargetLabel->text()) <=
             name.TargetLabel->width());
 
-    QVERIFY(!name.FitToScreen->isChecked());
+    // A new show shrinks photos larger than the screen.
+    QVERIFY(name.FitToScreen->isChecked());
     QCOMPARE(wizard->Show.Target, lv::kThisSystem);
-    QVERIFY(!wizard->Show.FitToScreen);
-    name.FitToScreen->setChecked(true);
+    QVERIFY(wizard->Show.FitToScreen);
+    name.FitToScreen->setChecked(false);
     name.Target->setCurrentIndex(1);
     QTest::mouseClick(wizard->BackButton, Qt::LeftButton);
     ExpectPage(wizard->SoundFrame, {"< Back", "Next >", "Cancel", true, true, false});
     QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
     ExpectPage(wizard->NameFrame, {"< Back", "Next >", "Cancel", true, false, false});
-    QVERIFY(name.FitToScreen->isChecked());
+    QVERIFY(!name.FitToScreen->isChecked());
     QCOMPARE(wizard->Show.Target, lv::kOtherSystem);
-    QVERIFY(wizard->Show.FitToScreen);
+    QVERIFY(!wizard->Show.FitToScreen);
 
     name.HidePage();
     wizard->FinishFrame->ShowPage();
     QTest::mouseClick(wizard->NextButton, Qt::LeftButton);  // New
     ExpectPage(wizard->WelcomeFrame, {"< Back", "Next >", "Cancel", false, true, false});
-    QVERIFY(!name.FitToScreen->isChecked());
+    QVERIFY(name.FitToScreen->isChecked());
     QCOMPARE(name.Target->currentIndex(), 0);
     QCOMPARE(wizard->Show.Target, lv::kThisSystem);
-    QVERIFY(!wizard->Show.FitToScreen);
+    QVERIFY(wizard->Show.FitToScreen);
+  }
+
+  // The Finish page recommends a test for a show of this system; for one of the other system
+  // it says what to do with it there, in a box that holds the longer text.
+  void finishPageSaysWhatToDoWithTheShow_data() {
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("windows")
+        << true
+        << QStringLiteral(
+               "Lumivane has successfully created your screen saver for Windows. Copy "
+               "it to a Windows PC, then right-click it there and choose Install. "
+               "Press 'Edit' if you want to change your settings.");
+    QTest::newRow("linux")
+        << false
+        << QStringLiteral(
+               "Lumivane has successfully created your screen saver for Linux. Copy it "
+               "to a Linux desktop and open it there from a file manager. Press 'Edit' "
+               "if you want to change your settings.");
+  }
+  void finishPageSaysWhatToDoWithTheShow() {
+    QFETCH(bool, windows);
+    QFETCH(QString, text);
+    const lv::ShowTarget target = windows ? lv::ShowTarget::Windows : lv::ShowTarget::Linux;
+    const QString recommended = QStringLiteral(
+        "Lumivane has successfully created your screen saver. It is recommended "
+        "that you test it now. Press 'Edit' if you want to change your settings.");
+    TFinishFrame& finish = *wizard->FinishFrame;
+    wizard->WelcomeFrame->HidePage();
+    for (const lv::ShowTarget shown : {target, lv::kThisSystem}) {
+      wizard->Show.Target = shown;
+      finish.ShowPage();
+      QCOMPARE(finish.Descr->text(), shown == lv::kThisSystem ? recommended : text);
+      QCOMPARE(finish.Install->isEnabled(), shown == lv::kThisSystem);
+      // The designed box, grown below only as far as the text needs.
+      int needed = 27;
+      for (const qreal scale : lv::TextScales(finish.Descr)) {
+        needed =
+            qMax(needed,
+                 lv::TextSizeAt(finish.Descr->font(), finish.Descr->text(), scale, 401).height());
+      }
+      QCOMPARE(finish.Descr->geometry(), QRect(43, 68, 401, needed));
+      QVERIFY(finish.Descr->geometry().bottom() < finish.Test->geometry().top());
+      finish.HidePage();
+    }
   }
 
   // The whole road with a real runtime file and photos: Welcome, Photos, Sound, Name, the

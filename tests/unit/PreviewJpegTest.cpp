@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "platform/ErrorText.h"
 #include "tests/support/Fixtures.h"
 #include "tests/unit/JpegCases.h"
 #include "tests/unit/OrientationCases.h"
@@ -86,7 +87,14 @@ TEST(PreviewJpeg, FailuresCarryTheFileSystemsOrTheDecodersMessage) {
   TPreviewJpeg missing;
   const auto notOpened = missing.LoadFromFile((dir / "gone.jpg").string());
   ASSERT_TRUE(notOpened.has_value());
-  EXPECT_NE(notOpened->find("No such file or directory"), std::string::npos) << *notOpened;
+  // In the system's own words: the C library's on Linux, the message table's on Windows.
+#ifdef _WIN32
+  const std::string missingText = platform::ErrorText(ENOENT);
+  EXPECT_EQ(notOpened->find("No such file or directory"), std::string::npos) << *notOpened;
+#else
+  const std::string missingText = "No such file or directory";
+#endif
+  EXPECT_NE(notOpened->find(missingText), std::string::npos) << *notOpened;
 
   WriteFile(dir / "text.jpg", {'h', 'e', 'l', 'l', 'o'});
   TPreviewJpeg text;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 #include "jpeg/JpegSession.h"
+#include "platform/ErrorText.h"
 #include "platform/Files.h"
 
 namespace lv {
@@ -31,7 +31,7 @@ struct TPreviewJpegState {
 
 namespace {
 
-std::string CannotOpen(const std::string& path, const char* reason) {
+std::string CannotOpen(const std::string& path, const std::string& reason) {
   return "Cannot open file \"" + path + "\". " + reason;
 }
 
@@ -39,21 +39,21 @@ std::string CannotOpen(const std::string& path, const char* reason) {
 // FIFO; anything but a regular file is refused before a byte is read.
 std::optional<std::string> OpenRegularFile(const std::string& path, std::FILE*& file) {
   const int fd = platform::OpenToRead(path);
-  if (fd < 0) return CannotOpen(path, std::strerror(errno));
+  if (fd < 0) return CannotOpen(path, platform::ErrorText(errno));
   platform::FileInfo info;
-  const char* refused = nullptr;
+  std::optional<std::string> refused;
   if (!platform::LookAtOpen(fd, info)) {
-    refused = std::strerror(errno);
+    refused = platform::ErrorText(errno);
   } else if (info.Kind == platform::FileKind::Folder) {
-    refused = std::strerror(EISDIR);
+    refused = platform::ErrorText(EISDIR);
   } else if (info.Kind != platform::FileKind::Regular) {
     refused = "It is not a regular file.";
   } else if ((file = platform::StreamOf(fd)) == nullptr) {
-    refused = std::strerror(errno);
+    refused = platform::ErrorText(errno);
   }
-  if (refused == nullptr) return std::nullopt;
+  if (!refused) return std::nullopt;
   platform::CloseFile(fd);
-  return CannotOpen(path, refused);
+  return CannotOpen(path, *refused);
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 
 namespace lv {
 
+// A new show shrinks photos larger than the screen to fit it, as viewers do; a show that
+// turns this off shows them at their own size.
+inline constexpr bool kFitToScreenByDefault = true;
+
 struct ShowDocument {
   // The slides the Photos page edits: the wizard's one slide list.
   TPOrder& Slides = SlideList;
@@ -16,7 +20,7 @@ struct ShowDocument {
   std::string SoundFile;            // the sound played behind the show; empty: none
   std::string OutputFile;           // the show file a normal build writes, and Test and Install use
   ShowTarget Target = kThisSystem;  // the system the show plays on
-  bool FitToScreen = false;         // photos larger than the screen are shrunk to fit it
+  bool FitToScreen = kFitToScreenByDefault;  // photos larger than the screen shrink to fit it
 };
 
 }  // namespace lv
