@@ -136,6 +136,7 @@ bool SlidesListReader::Fail(const std::string& reason) {
 
 bool SlidesListReader::ReadLine(std::string_view line) {
   ++number_;
+  if (number_ == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (line.empty()) return true;
   if (line.find('\0') != std::string_view::npos) {
@@ -152,12 +153,14 @@ bool SlidesListReader::ReadLine(std::string_view line) {
                       fields.size() >= 3 ? fields[2] : std::string_view());
   }
   if (!slide) return Fail("not PHOTO[<TAB>SECONDS[<TAB>RRGGBB]] with SECONDS " + TimeRangeText());
+  if (slide->ImageFile.front() != '/') slide->ImageFile.insert(0, folder_);
   slides_.push_back(std::move(*slide));
   return true;
 }
 
-bool ParseSlidesList(std::string_view text, TPOrder& slides, std::string& error) {
-  SlidesListReader reader(slides);
+bool ParseSlidesList(std::string_view text, TPOrder& slides, std::string& error,
+                     std::string folder) {
+  SlidesListReader reader(slides, std::move(folder));
   const bool read = reader.Feed(text) && reader.Finish();
   error = reader.Error();
   return read;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "builder/Slide.h"
 
@@ -17,20 +18,28 @@ namespace lv {
 // an empty path or SECONDS outside 1..65535.
 std::optional<TPOrderRec> ParseSlideArgument(std::string_view argument);
 
-// The longest line a list can hold: the longest path, a time and a colour, and a CR.
+// The UTF-8 byte-order mark, which editors on Windows put at the start of a text file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The longest line a list can hold: a byte-order mark, the longest path, a time and a colour,
+// and a CR.
 inline constexpr std::size_t kMaxListLineSize =
-    PATH_MAX + std::string_view("\t65535\tRRGGBB\r").size();
+    kByteOrderMark.size() + PATH_MAX + std::string_view("\t65535\tRRGGBB\r").size();
 
 // A list of slides, one a line: PHOTO, PHOTO<TAB>SECONDS or PHOTO<TAB>SECONDS<TAB>RRGGBB.
-// Empty lines are skipped and a CR before a line's end is dropped, so a list written on
-// Windows reads the same. The reader takes the list piece by piece as it arrives and holds no
-// more than one line of it, so an endless or huge list ends with an error instead of filling
-// memory: a line longer than kMaxListLineSize, or one more slide than a show can hold, is
-// refused, as are a line holding a NUL byte (no file name can) and one it cannot use.
+// Empty lines are skipped, a CR before a line's end is dropped and a byte-order mark at the
+// list's start is skipped, so a list written on Windows reads the same. A PHOTO that does not
+// start with '/' is taken from the list's own folder, as playlists do. The reader takes the
+// list piece by piece as it arrives and holds no more than one line of it, so an endless or
+// huge list ends with an error instead of filling memory: a line longer than
+// kMaxListLineSize, or one more slide than a show can hold, is refused, as are a line holding
+// a NUL byte (no file name can) and one it cannot use.
 class SlidesListReader {
  public:
-  // Appends the slides read to slides.
-  explicit SlidesListReader(TPOrder& slides) : slides_(slides) {}
+  // Appends the slides read to slides. folder is the list's folder, ending in '/', which a
+  // relative PHOTO is put behind; empty for a list from the current folder.
+  explicit SlidesListReader(TPOrder& slides, std::string folder = {})
+      : slides_(slides), folder_(std::move(folder)) {}
   // Reads the lines text ends; false, with Error() naming the line, at one it refuses.
   bool Feed(std::string_view text);
   // Reads the last line when the list does not end with a line break.
@@ -43,14 +52,16 @@ class SlidesListReader {
   bool ReadLine(std::string_view line);
 
   TPOrder& slides_;
+  std::string folder_;
   std::string pending_;  // the line read so far
   std::size_t number_ = 0;
   std::string error_;
 };
 
-// A whole list as SlidesListReader reads it; on a line it refuses, returns false with error
-// naming the line ("line 3: ...").
-bool ParseSlidesList(std::string_view text, TPOrder& slides, std::string& error);
+// A whole list as SlidesListReader reads it, from folder; on a line it refuses, returns false
+// with error naming the line ("line 3: ...").
+bool ParseSlidesList(std::string_view text, TPOrder& slides, std::string& error,
+                     std::string folder = {});
 
 // "1 to 65535": the seconds a slide can have, as messages name them.
 std::string TimeRangeText();

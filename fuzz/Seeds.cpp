@@ -100,6 +100,7 @@ std::vector<Bytes> Prefs() {
            "\t\t\t\t\"Beach\" '/home/ann/Shows/beach.scr'\t\\n\\\n\t- GL:\tgears -root\t\\n\n"
            "mode:\t\tone\nselected:\t1\n"),
       Text(std::string("home/ann/Ann's \"best\".scr") + '\0' + "programs:\t\\\n\tqix\t\\n\n"),
+      Text("mode:\t\trandom\r\nprograms:\t\\\r\n\tqix\t\\n\\\r\n\tmaze\t\\n\r\nlock:\tFalse"),
   };
 }
 
@@ -111,9 +112,13 @@ std::vector<Bytes> Sounds() {
 }
 
 std::vector<Bytes> SlideTexts() {
-  return {Text("a.jpg"),           Text("/photos/a.jpg:10"),
-          Text("a.jpg:10:FF0000"), Text("C:\\x\\a:b.jpg:65535:00ff7f"),
-          Text("a.jpg:0"),         Text("a.jpg\t10\tFF00FF\r\n\nb.jpg\n/c.jpg\t5\n")};
+  return {Text("a.jpg"),
+          Text("/photos/a.jpg:10"),
+          Text("a.jpg:10:FF0000"),
+          Text("C:\\x\\a:b.jpg:65535:00ff7f"),
+          Text("a.jpg:0"),
+          Text("a.jpg\t10\tFF00FF\r\n\nb.jpg\n/c.jpg\t5\n"),
+          Text("\xEF\xBB\xBF../a\x1b[1m\xc2\x9b\xe6\xb5\xb7.jpg\t3\r\n")};
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 //           [--slides LIST] PHOTO[:SECONDS[:RRGGBB]]...
 //
 // Exit status 0 on success; 1 when the build fails (the last line on stderr names the file
-// and the reason); 2 for a command line it cannot use.
+// and the reason); 2 for a command line it cannot use. Names in what it prints show their
+// control characters escaped (TerminalText).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,6 +23,9 @@
 #include "builder/ShowTarget.h"
 #include "builder/Slide.h"
 #include "builder/SlideArgs.h"
+#include "builder/TerminalText.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
 
 namespace {
 
@@ -38,7 +42,7 @@ std::string Usage() {
          "  RRGGBB    colour around the photo, red-green-blue in hex (default " +
          lv::RgbText(lv::kDefaultColor) +
          ")\n"
-         "  --sound   a WAV file played in a loop during the show\n"
+         "  --sound   a WAV file played in a loop during the show (\"\" for none)\n"
          "  --target  the desktop the show plays on: linux (default) or windows\n"
          "  --runtime the runtime file copied as the head of the show, whatever the target\n"
          "            (default: " +
@@ -49,7 +53,8 @@ std::string Usage() {
          "  --fit     photos larger than the screen are shrunk to fit it\n"
          "  --slides  slides from the file LIST (- for standard input), where they stand among\n"
          "            the PHOTO arguments: one a line, PHOTO[<TAB>SECONDS[<TAB>RRGGBB]], so any\n"
-         "            file name can be given\n"
+         "            file name can be given; a relative PHOTO is taken from LIST's own\n"
+         "            folder (from the current folder for -)\n"
          "  --version the version, then nothing else\n"
          "Status texts go to stderr, with a progress bar when stderr is a terminal.\n"
          "Exit status: 0 built, 1 the build failed, 2 unusable command line.\n";
@@ -67,7 +72,7 @@ class StderrProgress : public lv::BuildProgress {
  public:
   void SetStatus(const std::string& text) override {
     ClearBar();
-    Print(text + "\n");
+    Print(lv::TerminalText(text) + "\n");
   }
   void SetBarMax(std::uint64_t max) override { max_ = max; }
   void SetBarPosition(std::uint64_t position) override { position_ = position; }
@@ -105,13 +110,18 @@ class StderrProgress : public lv::BuildProgress {
 
 // Appends the slides of the list at path (standard input for "-") to slides, reading no more
 // than a show can take; false, with error saying why, when it cannot be read or is refused.
+// Relative photos are taken from the list's folder, or from the current one for a list read
+// from standard input or from a pipe (bash's <(...)), which has no folder.
 bool ReadSlidesList(const std::string& path, lv::TPOrder& slides, std::string& error) {
   const int fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  lv::platform::FileInfo info;
+  if (fd < 0 || !lv::platform::LookAtOpen(fd, info)) {
     error = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
     return false;
   }
-  lv::SlidesListReader reader(slides);
+  const bool inFolder = path != "-" && info.Kind == lv::platform::FileKind::Regular;
+  lv::SlidesListReader reader(slides, inFolder ? lv::platform::FolderPart(path) : std::string());
   char chunk[65536];
   bool read = true;
   for (;;) {
@@ -131,7 +141,7 @@ bool ReadSlidesList(const std::string& path, lv::TPOrder& slides, std::string& e
 }
 
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "lvbuild: %s (see lvbuild --help)\n", message.c_str());
+  std::fprintf(stderr, "lvbuild: %s (see lvbuild --help)\n", lv::TerminalText(message).c_str());
   return 2;
 }
 
@@ -199,6 +209,9 @@ int main(int argc, char* argv[]) {
 
   const lv::BuildRequest request = lv::MakeBuildRequest(target, sound, output, fit, runtime);
   lv::BuildFailure failure = lv::CheckOutputPath(request.OutputFile, lists);
+  // A sound named on the command line must be there: only --sound "" asks for none.
+  std::uint64_t soundLength = 0;
+  if (!failure && !sound.empty()) failure = lv::RegularFileLength(sound, "sound", soundLength);
   StderrProgress progress;
   if (!failure) {
     lv::ShowBuilder builder(progress);
@@ -206,7 +219,7 @@ int main(int argc, char* argv[]) {
   }
   progress.ClearBar();
   if (failure) {
-    std::fprintf(stderr, "lvbuild: %s\n", failure->Text().c_str());
+    std::fprintf(stderr, "lvbuild: %s\n", lv::TerminalText(failure->Text()).c_str());
     return 1;
   }
   return 0;

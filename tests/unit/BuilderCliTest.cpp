@@ -12,6 +12,8 @@
 #include <functional>
 
 #include "LumivaneVersion.h"
+#include "builder/SlideArgs.h"
+#include "builder/TerminalText.h"
 #include "tests/support/Process.h"
 #include "tests/unit/BuilderSupport.h"
 
@@ -73,6 +75,27 @@ TEST(BuilderCli, BuildsTheSameShowAsTheWizardsBuilder) {
        "@/Lumivane.scr",
        false,
        list},
+      {"a list that starts with a byte-order mark",
+       {"-o", "@/Cli.scr", "--runtime", "@/Lumivane.scr", "--slides", "-"},
+       {{"@/c:10", 9, 0x000C0B0A}, {"@/b:1.jpg"}, {"@/a.jpg", 3}},
+       "@/Lumivane.scr",
+       false,
+       std::string(kByteOrderMark) + list},
+      // Relative photos: from the folder of a list in another folder than the current one,
+      // from the current folder for a list on standard input.
+      {"relative photos from the list's folder",
+       {"-o", "@/Cli.scr", "--runtime", "@/Lumivane.scr", "--slides", "@/lists/relative.txt"},
+       {{"@/lists/../a.jpg", 3}, {"@/lists/../c:10"}}},
+      {"relative photos on standard input from the current folder",
+       {"-o", "@/Cli.scr", "--runtime", "@/Lumivane.scr", "--slides", "-"},
+       {{"@/a.jpg", 3}},
+       "@/Lumivane.scr",
+       false,
+       "a.jpg\t3\n"},
+      // A TAB in a name is shown escaped in the status texts.
+      {"a TAB in a photo's name",
+       {"-o", "@/Cli.scr", "--runtime", "@/Lumivane.scr", "@/t\tab.jpg"},
+       {{"@/t\tab.jpg"}}},
       {"windows target",
        {"-o", "@/Cli.scr", "--target", "windows", "@/a.jpg"},
        {{"@/a.jpg"}},
@@ -102,6 +125,10 @@ TEST(BuilderCli, BuildsTheSameShowAsTheWizardsBuilder) {
     folder.Add("Lumivane-win64.scr", Pattern(7000, 4));
     const std::string listText = Expand(list, dir);
     folder.Add("list.txt", Bytes(listText.begin(), listText.end()));
+    std::filesystem::create_directory(folder.dir / "lists");
+    folder.Add("lists/relative.txt", {'.', '.', '/', 'a', '.', 'j', 'p', 'g', '\t', '3', '\n', '.',
+                                      '.', '/', 'c', ':', '1', '0', '\n'});
+    folder.Add("t\tab.jpg", Pattern(300, 6));
     std::string program = LVBUILD_PATH;
     if (c.ownCopy) {
       program = dir + "/lvbuild";
@@ -120,11 +147,15 @@ TEST(BuilderCli, BuildsTheSameShowAsTheWizardsBuilder) {
 
     std::vector<std::string> args;
     for (const auto& arg : c.args) args.push_back(Expand(arg, dir));
+    // lvbuild runs in the folder, which holds the photos but not the list of relative ones.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.dir.path());
     const Outcome run = RunProgram(program, args, folder.dir.path(), Expand(c.input, dir));
+    std::filesystem::current_path(previous);
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(ReadFile(folder.dir / "Cli.scr"), ReadFile(folder.dir / "Core.scr"));
     std::string expected;
-    for (const auto& status : progress.statuses) expected += status + "\n";
+    for (const auto& status : progress.statuses) expected += TerminalText(status) + "\n";
     EXPECT_EQ(run.err, expected);
   }
 }
@@ -194,6 +225,11 @@ TEST(BuilderCli, ErrorsExitNonZeroWithOneLineNamingTheFileAndTheReason) {
        1,
        "lvbuild: @/gone.jpg: the photo is missing"},
       {{"-o", "@/Show.scr", "--runtime", "@/gone.scr", "@/a.jpg"}, 1, "lvbuild: @/gone.scr: "},
+      // Control characters in names are shown escaped, so the error stays one line.
+      {{"-o", "@/Show.scr", "--runtime", "@/Lumivane.scr", "@/new\nline\x1b[2J\x7f.jpg"},
+       1,
+       "lvbuild: @/new\\nline\\x1b[2J\\x7f.jpg: the photo is missing"},
+      {{"-o", "@/Show.scr", "--bo\tgus\r"}, 2, "lvbuild: unknown option --bo\\tgus\\r (see"},
       {{"-o", "@/none/Show.scr", "--runtime", "@/Lumivane.scr", "@/a.jpg"},
        1,
        "lvbuild: @/none/Show.scr: "},
@@ -252,6 +288,10 @@ TEST(BuilderCli, ErrorsExitNonZeroWithOneLineNamingTheFileAndTheReason) {
        1,
        "lvbuild: @/fifo.wav: the sound is not a regular file",
        fifo("fifo.wav")},
+      // A sound named but missing is an error, not a silent show.
+      {{"-o", "@/Show.scr", "--sound", "@/gone.wav", "--runtime", "@/Lumivane.scr", "@/a.jpg"},
+       1,
+       "lvbuild: @/gone.wav: the sound is missing"},
       // The target.
       {{"-o", "@/Show.scr", "--target", "mac", "@/a.jpg"},
        2,
@@ -272,6 +312,14 @@ TEST(BuilderCli, ErrorsExitNonZeroWithOneLineNamingTheFileAndTheReason) {
        2,
        "lvbuild: @/list.txt: line 2: holds a NUL byte",
        list(std::string("a\n\0\n", 4))},
+      // A relative photo comes from the list's folder, which the error names.
+      {{"-o", "@/Show.scr", "--runtime", "@/Lumivane.scr", "--slides", "@/lists/list.txt"},
+       1,
+       "lvbuild: @/lists/gone.jpg: the photo is missing",
+       [](const std::string& folder) {
+         std::filesystem::create_directory(folder + "/lists");
+         fixtures::WriteFile(folder + "/lists/list.txt", {'g', 'o', 'n', 'e', '.', 'j', 'p', 'g'});
+       }},
       // An endless list ends with the first line longer than any path.
       {{"-o", "@/Show.scr", "--slides", "/dev/zero"},
        2,
@@ -420,6 +468,29 @@ TEST(BuilderCli, StopsCleanlyOnSignalsAndTheFileSizeLimit) {
     }
     EXPECT_EQ(folder.Contents(), before);
   }
+}
+
+// Names as lvbuild prints them: control characters and bytes that are no UTF-8 escaped, one
+// byte at a time; printable UTF-8, the backslash included, as it is.
+TEST(BuilderCli, TerminalTextEscapesControlCharacters) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"/home/ann/Beach day (1).jpg", "/home/ann/Beach day (1).jpg"},
+      {"Strand \u00e9t\u00e9 \u6d77 \U0001F30A \u00a0\U0010FFFF.jpg",
+       "Strand \u00e9t\u00e9 \u6d77 \U0001F30A \u00a0\U0010FFFF.jpg"},
+      {"a\\nb.jpg", "a\\nb.jpg"},
+      {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
+      {"\x1b[2J\x07\x08\x7f", "\\x1b[2J\\x07\\x08\\x7f"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"\xc2\x9b[1m", "\\xc2\\x9b[1m"},                       // C1 CSI
+      {"\xff\xfe", "\\xff\\xfe"},                             // never UTF-8
+      {"\xc3", "\\xc3"},                                      // cut short
+      {"\xc3(", "\\xc3("},                                    // no continuation
+      {"\xc0\xaf\xe0\x80\xaf", "\\xc0\\xaf\\xe0\\x80\\xaf"},  // overlong
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                    // a surrogate
+      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},           // past U+10FFFF
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(TerminalText(text), shown) << shown;
 }
 
 TEST(BuilderCli, HelpExitsZero) {

@@ -54,8 +54,9 @@ TEST(SlidesList, Lines) {
   struct Case {
     const char* name;
     std::string text;
-    TPOrder slides;     // appended after one slide already in the list
-    std::string error;  // empty: the list is read
+    TPOrder slides;           // appended after one slide already in the list
+    std::string error;        // empty: the list is read
+    std::string folder = {};  // the list's folder
   };
   const TPOrderRec before{"first.jpg", 2};
   const Case cases[] = {
@@ -70,6 +71,33 @@ TEST(SlidesList, Lines) {
        {{"c:10"}, {"d:5:0a0b0c", 7}, {" e .jpg"}},
        ""},
       {"empty lines and CRs", "\n\r\na.jpg\t3\r\n\nb.jpg\r\n", {{"a.jpg", 3}, {"b.jpg"}}, ""},
+      // A byte-order mark counts only where a Windows editor puts it, at the list's start.
+      {"a byte-order mark at the start",
+       "\xEF\xBB\xBF"
+       "a.jpg\t3\r\nb.jpg\r\n",
+       {{"a.jpg", 3}, {"b.jpg"}},
+       ""},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", {}, ""},
+      {"a byte-order mark on an empty first line", "\xEF\xBB\xBF\r\nb.jpg", {{"b.jpg"}}, ""},
+      {"a byte-order mark later on belongs to the name",
+       "b.jpg\n\xEF\xBB\xBF"
+       "c.jpg\n",
+       {{"b.jpg"},
+        {"\xEF\xBB\xBF"
+         "c.jpg"}},
+       ""},
+      {"a byte-order mark and then the longest line",
+       std::string(kByteOrderMark) + std::string(kMaxListLineSize - kByteOrderMark.size(), 'a'),
+       {{std::string(kMaxListLineSize - kByteOrderMark.size(), 'a')}},
+       ""},
+      // Relative photos come from the list's folder, as playlists have them.
+      {"relative photos from the list's folder, absolute ones as they are",
+       "\xEF\xBB\xBF"
+       "a.jpg\n/b.jpg\t5\n../c.jpg\n d.jpg\n",
+       {{"lists/a.jpg"}, {"/b.jpg", 5}, {"lists/../c.jpg"}, {"lists/ d.jpg"}},
+       "",
+       "lists/"},
+      {"a refused line names its line, not the folder", "a.jpg\n\t5\n", {}, "line 2: ", "/x/"},
       {"time out of range", "a.jpg\n\nb.jpg\t0\n", {}, "line 3: "},
       {"time too long", "a.jpg\t123456\n", {}, "line 1: "},
       {"colour not hex", "a.jpg\t5\t0a0b0g\n", {}, "line 1: "},
@@ -100,11 +128,11 @@ TEST(SlidesList, Lines) {
     SCOPED_TRACE(c.name);
     TPOrder slides = {before};
     std::string error;
-    const bool read = ParseSlidesList(c.text, slides, error);
+    const bool read = ParseSlidesList(c.text, slides, error, c.folder);
     EXPECT_EQ(read, c.error.empty());
     // Read as it comes, a byte at a time, the list gives the same slides or the same error.
     TPOrder piecewise = {before};
-    SlidesListReader reader(piecewise);
+    SlidesListReader reader(piecewise, c.folder);
     bool fed = true;
     for (std::size_t i = 0; fed && i < c.text.size(); ++i) fed = reader.Feed(c.text.substr(i, 1));
     EXPECT_EQ(fed && reader.Finish(), read);
