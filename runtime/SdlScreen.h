@@ -2,7 +2,8 @@
 // every monitor on it (XMonitors.h), painted in software at 1:1; posted messages, timer ticks and
 // the system's repaint requests travel as SDL user events, in order, with the user's input. Started
 // by xscreensaver, the show draws into the window the daemon names in XSCREENSAVER_WINDOW instead:
-// that window's size is the screen size, and input is left to the daemon.
+// that window's size is the screen size, and input is left to the daemon. Otherwise the show
+// holds the keyboard and the pointer while its window is up (XGrab.h).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "runtime/Prefault.h"
 #include "runtime/Screen.h"
 #include "runtime/XFill.h"
+#include "runtime/XGrab.h"
 
 struct SDL_Window;
 struct SDL_PixelFormat;
@@ -65,6 +67,8 @@ class SdlScreen final : public Screen {
   SDL_PixelFormat* format_ = nullptr;  // the surface's
   // Fills the surface until the first drawing, or until the filled surface has been put.
   std::unique_ptr<TPrefault> prefault_;
+  // The keyboard and the pointer, from the window's showing to its hiding.
+  std::unique_ptr<TXGrab> grab_;
 };
 
 }  // namespace lv::runtime

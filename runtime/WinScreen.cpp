@@ -145,7 +145,10 @@ bool WinScreen::CreateWindow() {
 void WinScreen::ShowWindow() {
   ::ShowWindow(window_, SW_SHOW);
   ::UpdateWindow(window_);
-  if (parent_ == nullptr) ::ShowCursor(FALSE);
+  if (parent_ != nullptr) return;
+  // The keys go to the show, whatever window had the focus when it started.
+  ::SetForegroundWindow(window_);
+  ::ShowCursor(FALSE);
 }
 
 void WinScreen::HideWindow() {
