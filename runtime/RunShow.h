@@ -15,17 +15,19 @@ namespace lv::runtime {
 void RunShow(Screen& screen, SoundOutput& sound);
 
 // Unless another show runs, makes the system's screen (from screenArgs) and sound output,
-// calls started(), and runs the show on them. Whatever fails ends the show quietly: the
-// result, the process's exit code, is always 0.
+// calls started(), and runs the show on them; silent where another show holds the sound
+// (SingleInstance::ClaimSound). Whatever fails ends the show quietly: the result, the
+// process's exit code, is always 0.
 template <class SystemScreen, class SystemSound, class Started, class... ScreenArgs>
 int StartShow(Started started, ScreenArgs... screenArgs) {
-  const SingleInstance instance;
+  SingleInstance instance;
   if (instance.AnotherIsRunning()) return 0;
   try {
     SystemScreen screen(screenArgs...);
     SystemSound sound;
+    NoSound silent;
     started();
-    RunShow(screen, sound);
+    RunShow(screen, instance.ClaimSound() ? static_cast<SoundOutput&>(sound) : silent);
   } catch (const std::exception&) {
     // Out of memory or threads: the show ends as after any other failure.
   }

@@ -14,25 +14,53 @@
 
 namespace lv::runtime {
 
-SingleInstance::SingleInstance() {
-  socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (socket_ < 0) return;
-  // Under a daemon, which starts one show per monitor in windows of its own, the rule holds
-  // per window: "\0<class>-<uid>-<window>".
-  std::string name = std::string(kWindowClass) + "-" + std::to_string(::getuid());
-  if (const std::uintptr_t window = DaemonWindow(); window != 0)
-    name.append("-").append(std::to_string(window));
+namespace {
+
+// The key "\0<class>-<what>" with the user's id: what, then the uid.
+std::string KeyName(const std::string& what) {
+  return std::string(kWindowClass) + "-" + what + std::to_string(::getuid());
+}
+
+// Binds a socket to the abstract name and returns it, held until it is closed; -1 when the
+// name is not free (taken is then true where another process holds it) or no socket can be
+// had.
+int TakeKey(const std::string& name, bool& taken) {
+  taken = false;
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (socket < 0) return -1;
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   // Abstract namespace: the name starts after a leading zero byte.
   std::memcpy(address.sun_path + 1, name.data(), name.size());
   const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-  if (::bind(socket_, reinterpret_cast<const sockaddr*>(&address), length) != 0)
-    taken_ = errno == EADDRINUSE;
+  if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0) return socket;
+  taken = errno == EADDRINUSE;
+  ::close(socket);
+  return -1;
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance() {
+  // Under a daemon, which starts one show per monitor in windows of its own, the rule holds
+  // per window: "\0<class>-<uid>-<window>".
+  std::string name = KeyName("");
+  if (const std::uintptr_t window = DaemonWindow(); window != 0)
+    name.append("-").append(std::to_string(window));
+  socket_ = TakeKey(name, taken_);
 }
 
 SingleInstance::~SingleInstance() {
   if (socket_ >= 0) ::close(socket_);
+  if (soundSocket_ >= 0) ::close(soundSocket_);
+}
+
+bool SingleInstance::ClaimSound() {
+  if (soundSocket_ < 0) {
+    bool taken = false;
+    soundSocket_ = TakeKey(KeyName("sound-"), taken);
+  }
+  return soundSocket_ >= 0;
 }
 
 }  // namespace lv::runtime

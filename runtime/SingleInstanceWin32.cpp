@@ -10,4 +10,9 @@ SingleInstance::SingleInstance() : taken_(::FindWindowA(kWindowClass, nullptr) !
 
 SingleInstance::~SingleInstance() = default;
 
+// One show at a time covers every monitor: no other show shares its sound.
+bool SingleInstance::ClaimSound() {
+  return true;
+}
+
 }  // namespace lv::runtime
