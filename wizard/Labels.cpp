@@ -99,6 +99,9 @@ void FlowSentence(std::initializer_list<QLabel*> pieces) {
       const int space = punctuation ? 0 : metrics.horizontalAdvance(QLatin1Char(' '));
       piece->move(before->x() + metrics.horizontalAdvance(before->text()) + space, piece->y());
     }
+    // A label grown for a larger scale may reach under the next piece: links stay on top,
+    // so every click on a link's text reaches it.
+    if (piece->inherits("TLinkLabel")) piece->raise();
     before = piece;
   }
 }

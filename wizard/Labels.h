@@ -44,7 +44,8 @@ QFont HeadingFont(int pixelHeight, bool black);
 
 // Lays out one line of a sentence made of labels and links so that it reads as one: the first
 // piece stays where it is, each next piece follows the text of the one before at a word space
-// of that one's font, or directly when it starts with a punctuation mark.
+// of that one's font, or directly when it starts with a punctuation mark. Links lie above the
+// plain pieces.
 void FlowSentence(std::initializer_list<QLabel*> pieces);
 
 // A push button named `name` with caption, placed at box; it is never a default button, so
