@@ -75,7 +75,9 @@ void FitText(QLabel* label) {
   if (label->text().isEmpty()) return;
   const int room = label->parentWidget() != nullptr ? label->parentWidget()->width() - label->x()
                                                     : QWIDGETSIZE_MAX;
-  const bool oneLine = label->height() < 2 * label->fontMetrics().height();
+  // Designed for one line: less than a line and a half high (the lines of a face that is not
+  // the designed one may be a pixel or two taller).
+  const bool oneLine = 2 * label->height() < 3 * label->fontMetrics().lineSpacing();
   QSize needed = NeededSize(label, 0);
   if (label->wordWrap() && (!oneLine || needed.width() > room)) {
     const int width = oneLine ? room : label->width();
