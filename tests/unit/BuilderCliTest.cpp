@@ -470,6 +470,25 @@ TEST(BuilderCli, StopsCleanlyOnSignalsAndTheFileSizeLimit) {
   }
 }
 
+// A build killed where it cannot clean up leaves its temporary file; the next build of the
+// same show removes it.
+TEST(BuilderCli, NextBuildRemovesWhatAKilledBuildLeft) {
+  BuildFolder folder;
+  const std::string dir = folder.dir.path().string();
+  const std::string photo = folder.Add("a.jpg", Pattern(200000, 1));
+  const std::vector<std::string> args = {"-o", dir + "/Show.scr", "--runtime",
+                                         dir + "/Lumivane.scr", photo};
+  const Outcome killed = BuildAndStop(args, folder.dir.path(), SIGKILL, RLIM_INFINITY);
+  EXPECT_NE(killed.exit, 0);
+  const std::vector<std::string> left = folder.Names();
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_EQ(left[0].rfind(".Show.scr.lvbuild-", 0), 0u);
+
+  const Outcome next = RunProgram(LVBUILD_PATH, args, folder.dir.path());
+  EXPECT_EQ(next.exit, 0) << next.err;
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Lumivane.scr", "Show.scr", "a.jpg"}));
+}
+
 // Names as lvbuild prints them: control characters and bytes that are no UTF-8 escaped, one
 // byte at a time; printable UTF-8, the backslash included, as it is.
 TEST(BuilderCli, TerminalTextEscapesControlCharacters) {
