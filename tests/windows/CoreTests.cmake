@@ -24,7 +24,7 @@ lv_windows_unit_test(unit_builder SOURCES BuilderLayoutTest.cpp BuilderFailureTe
                      LIBS lvbuilder)
 lv_windows_unit_test(unit_slideargs SOURCES SlideArgsTest.cpp LIBS lvbuilder)
 lv_windows_unit_test(unit_showheader SOURCES ShowHeaderTest.cpp LIBS lvshowfile)
-lv_windows_unit_test(unit_showpath SOURCES ShowPathTest.cpp LIBS lvwizardcore)
+lv_windows_unit_test(unit_showpath SOURCES ShowPathTest.cpp LIBS lvbuilder)
 
 if(NOT LUMIVANE_WITH_GUI)
   return()
