@@ -1,6 +1,8 @@
 // What the programs ask of the system, declared once. Each system has its own implementation
-// files (platform/linux/, platform/windows/), chosen by platform/CMakeLists.txt; callers
-// include only this header and Paths.h.
+// files (platform/linux/, platform/windows/), chosen by platform/CMakeLists.txt. Callers
+// include this header, Paths.h (path rules) and Files.h (files); a few headers of one system's
+// own serve that system's code alone: linux/Shell.h, linux/UserDirs.h and
+// linux/ScreenSaverInstall.h, windows/Wide.h.
 #pragma once
 
 #include <functional>

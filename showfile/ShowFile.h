@@ -12,7 +12,8 @@
 // The payload starts right after the runtime's own bytes, at the payload offset P, which the
 // runtime carries as a built-in constant equal to its own file size.
 //
-// The builder (wizard) and the payload reader (runtime) both include this header; the
+// The builder (the wizard's and lvbuild's) and the payload reader (runtime) both include this
+// header; the
 // header as a whole is encoded and decoded in ShowHeader.h.
 #pragma once
 
