@@ -200,7 +200,7 @@ SdlScreen::SdlScreen() {
 
 SdlScreen::~SdlScreen() {
   KillTimer();
-  grab_.reset();      // while the display is open
+  grab_.reset();      // while the window is there
   prefault_.reset();  // before the surface goes with the window
   fill_.reset();      // while the display is open
   if (format_ != nullptr) SDL_FreeFormat(format_);
@@ -263,10 +263,8 @@ void SdlScreen::ShowWindow() {
   SDL_ShowCursor(SDL_DISABLE);
   // The keyboard and the pointer are the show's while it runs, whatever window the window
   // manager focuses; in the daemon's window the daemon holds them.
-  if (const TXWindow x = XWindowOf(window_); !embedded_ && x.Display != nullptr) {
+  if (const TXWindow x = XWindowOf(window_); !embedded_ && x.Display != nullptr)
     grab_ = std::make_unique<TXGrab>(x.Display, x.Window);
-    grab_->Take();
-  }
 }
 
 void SdlScreen::HideWindow() {
@@ -278,12 +276,9 @@ void SdlScreen::HideWindow() {
 bool SdlScreen::GetMessage(Message& message) {
   SDL_Event event;
   for (;;) {
-    // SDL wakes a waiting thread for a posted event through the window, and an event sent to
-    // xscreensaver's window goes to the daemon; and until the show holds the keyboard and the
-    // pointer (another client may hold a grab for a while) it tries again now and then: in
-    // either case the wait is cut into slices.
-    const bool grabbing = grab_ != nullptr && !grab_->Take();
-    if (embedded_ || grabbing) {
+    if (embedded_) {
+      // SDL wakes a waiting thread for a posted event through the window, and an event sent
+      // to xscreensaver's window goes to the daemon: so here the wait is cut into slices.
       if (SDL_WaitEventTimeout(&event, 10) == 0) continue;
     } else if (SDL_WaitEvent(&event) == 0) {
       return false;

@@ -1,40 +1,98 @@
 #include "runtime/XGrab.h"
 
 #include <X11/Xlib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "runtime/XLibrary.h"
 
 namespace lv::runtime {
 
-TXGrab::TXGrab(void* display, unsigned long window) : display_(display), window_(window) {}
+namespace {
 
-TXGrab::~TXGrab() {
-  auto* display = static_cast<Display*>(display_);
-  if (keyboard_)
-    LoadX<decltype(XUngrabKeyboard)>("libX11.so.6", "XUngrabKeyboard")(display, CurrentTime);
-  if (pointer_)
-    LoadX<decltype(XUngrabPointer)>("libX11.so.6", "XUngrabPointer")(display, CurrentTime);
-  if (keyboard_ || pointer_) LoadX<decltype(XFlush)>("libX11.so.6", "XFlush")(display);
+constexpr int kRetryMs = 10;
+
+// The event mask under which the window takes an event of the type; 0 for the types the grab
+// does not hand on.
+long InputMask(int type) {
+  switch (type) {
+    case KeyPress:
+      return KeyPressMask;
+    case KeyRelease:
+      return KeyReleaseMask;
+    case ButtonPress:
+      return ButtonPressMask;
+    case ButtonRelease:
+      return ButtonReleaseMask;
+    case MotionNotify:
+      return PointerMotionMask;
+    default:
+      return 0;
+  }
 }
 
-bool TXGrab::Take() {
+}  // namespace
+
+TXGrab::TXGrab(void* display, unsigned long window) : window_(window) {
+  const auto name = LoadX<decltype(XDisplayString)>("libX11.so.6", "XDisplayString");
+  if (display == nullptr || window == 0 || name == nullptr) return;
+  stop_ = ::eventfd(0, EFD_CLOEXEC);
+  if (stop_ < 0) return;
+  thread_ = std::thread(&TXGrab::Hold, this, std::string(name(static_cast<Display*>(display))));
+}
+
+TXGrab::~TXGrab() {
+  if (thread_.joinable()) {
+    ::eventfd_write(stop_, 1);
+    thread_.join();
+  }
+  if (stop_ >= 0) ::close(stop_);
+}
+
+void TXGrab::Hold(const std::string& name) {
+  const auto open = LoadX<decltype(XOpenDisplay)>("libX11.so.6", "XOpenDisplay");
+  const auto close = LoadX<decltype(XCloseDisplay)>("libX11.so.6", "XCloseDisplay");
+  const auto connection = LoadX<decltype(XConnectionNumber)>("libX11.so.6", "XConnectionNumber");
   const auto grabKeyboard = LoadX<decltype(XGrabKeyboard)>("libX11.so.6", "XGrabKeyboard");
   const auto grabPointer = LoadX<decltype(XGrabPointer)>("libX11.so.6", "XGrabPointer");
-  if (display_ == nullptr || window_ == 0 || grabKeyboard == nullptr || grabPointer == nullptr)
-    return false;
-  auto* display = static_cast<Display*>(display_);
-  // Every event is reported to the show's window (owner_events False), nothing is frozen
-  // (GrabModeAsync), the pointer may go anywhere and keeps the window's cursor.
-  if (!keyboard_) {
-    keyboard_ = grabKeyboard(display, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
-                GrabSuccess;
+  const auto pending = LoadX<decltype(XPending)>("libX11.so.6", "XPending");
+  const auto next = LoadX<decltype(XNextEvent)>("libX11.so.6", "XNextEvent");
+  const auto send = LoadX<decltype(XSendEvent)>("libX11.so.6", "XSendEvent");
+  const auto flush = LoadX<decltype(XFlush)>("libX11.so.6", "XFlush");
+  if (!open || !close || !connection || !grabKeyboard || !grabPointer || !pending || !next ||
+      !send || !flush)
+    return;
+  Display* display = open(name.c_str());
+  if (display == nullptr) return;
+  bool keyboard = false, pointer = false;
+  for (;;) {
+    // Every event is reported to the window (owner_events False), nothing is frozen
+    // (GrabModeAsync), the pointer may go anywhere and keeps the window's cursor.
+    if (!keyboard) {
+      keyboard = grabKeyboard(display, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+                 GrabSuccess;
+    }
+    if (!pointer) {
+      constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+      pointer = grabPointer(display, window_, False, kPointerEvents, GrabModeAsync, GrabModeAsync,
+                            None, None, CurrentTime) == GrabSuccess;
+    }
+    // The grab brings the events here, reported on the window: they go on to it.
+    while (pending(display) > 0) {
+      XEvent event;
+      next(display, &event);
+      if (const long mask = InputMask(event.type); mask != 0)
+        send(display, window_, False, mask, &event);
+    }
+    flush(display);
+    pollfd waits[2] = {{connection(display), POLLIN, 0}, {stop_, POLLIN, 0}};
+    if (::poll(waits, 2, keyboard && pointer ? -1 : kRetryMs) < 0 && errno != EINTR) break;
+    if (waits[1].revents != 0) break;
   }
-  if (!pointer_) {
-    constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    pointer_ = grabPointer(display, window_, False, kPointerEvents, GrabModeAsync, GrabModeAsync,
-                           None, None, CurrentTime) == GrabSuccess;
-  }
-  return keyboard_ && pointer_;
+  close(display);  // which ends the grab
 }
 
 }  // namespace lv::runtime

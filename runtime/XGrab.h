@@ -1,30 +1,34 @@
 // The show's hold on the keyboard and the pointer while its window covers the screen: an active
-// grab of both on its X window, as screen savers take, so that every key and every pointer
-// event comes to the show whatever window the window manager has given the focus (a window
-// opened while the show runs takes it, hidden under the show). Released when the show ends, or
-// with the window. Xlib is loaded at run time (XLibrary.h).
+// grab of both on its X window, as screen savers take, so that every key and every pointer event
+// comes to the show whatever window the window manager has given the focus (a window opened
+// while the show runs takes it, hidden under the show). The grab is held on an X connection of
+// its own: SDL's X11 back end lets go of every grab of its own connection whenever its window
+// gains or loses the focus or the pointer crosses it. A thread keeps that connection: it takes
+// the grab (again every 10 ms while another client holds one) and hands every key and pointer
+// event the grab brings on to the window, where SDL takes it as any other. Xlib is loaded at run
+// time (XLibrary.h).
 #pragma once
+
+#include <string>
+#include <thread>
 
 namespace lv::runtime {
 
 class TXGrab {
  public:
-  // `display` is an Xlib Display*, `window` a window on it; without them nothing is taken.
+  // `display` is an Xlib Display* (SDL's), `window` the show's window on it. Without them, or
+  // without a connection of its own, nothing is held.
   TXGrab(void* display, unsigned long window);
-  ~TXGrab();  // releases what was taken
+  ~TXGrab();  // lets go: the grab ends with the connection
   TXGrab(const TXGrab&) = delete;
   TXGrab& operator=(const TXGrab&) = delete;
 
-  // Takes the keyboard and the pointer, each unless this grab holds it already: true once both
-  // are held. A grab fails while the window is not viewable yet or another client holds one;
-  // the caller tries again later.
-  bool Take();
-
  private:
-  void* display_;
+  void Hold(const std::string& display);  // the thread
+
   unsigned long window_;
-  bool keyboard_ = false;
-  bool pointer_ = false;
+  int stop_ = -1;  // an eventfd that tells the thread to end
+  std::thread thread_;
 };
 
 }  // namespace lv::runtime
