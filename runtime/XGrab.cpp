@@ -13,7 +13,9 @@ namespace lv::runtime {
 
 namespace {
 
+// How soon the grab is taken again: while another client holds one, and while it is held.
 constexpr int kRetryMs = 10;
+constexpr int kRenewMs = 100;
 
 // The event mask under which the window takes an event of the type; 0 for the types the grab
 // does not hand on.
@@ -67,19 +69,17 @@ void TXGrab::Hold(const std::string& name) {
     return;
   Display* display = open(name.c_str());
   if (display == nullptr) return;
-  bool keyboard = false, pointer = false;
   for (;;) {
-    // Every event is reported to the window (owner_events False), nothing is frozen
-    // (GrabModeAsync), the pointer may go anywhere and keeps the window's cursor.
-    if (!keyboard) {
-      keyboard = grabKeyboard(display, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
-                 GrabSuccess;
-    }
-    if (!pointer) {
-      constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-      pointer = grabPointer(display, window_, False, kPointerEvents, GrabModeAsync, GrabModeAsync,
-                            None, None, CurrentTime) == GrabSuccess;
-    }
+    // Taken again each time round: X ends a grab whose window stops being viewable (as when a
+    // window manager that starts takes the window into a frame of its own), and taking it again
+    // while it is held changes nothing. Every event is reported to the window (owner_events
+    // False), nothing is frozen (GrabModeAsync), the pointer may go anywhere and keeps the
+    // window's cursor.
+    constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    const bool keyboard = grabKeyboard(display, window_, False, GrabModeAsync, GrabModeAsync,
+                                       CurrentTime) == GrabSuccess;
+    const bool pointer = grabPointer(display, window_, False, kPointerEvents, GrabModeAsync,
+                                     GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
     // The grab brings the events here, reported on the window: they go on to it.
     while (pending(display) > 0) {
       XEvent event;
@@ -89,7 +89,7 @@ void TXGrab::Hold(const std::string& name) {
     }
     flush(display);
     pollfd waits[2] = {{connection(display), POLLIN, 0}, {stop_, POLLIN, 0}};
-    if (::poll(waits, 2, keyboard && pointer ? -1 : kRetryMs) < 0 && errno != EINTR) break;
+    if (::poll(waits, 2, keyboard && pointer ? kRenewMs : kRetryMs) < 0 && errno != EINTR) break;
     if (waits[1].revents != 0) break;
   }
   close(display);  // which ends the grab

@@ -4,6 +4,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,21 +109,37 @@ TEST_P(LinuxRuntimeE2E, EveryEndIsQuietWithExitCodeZero) {
 }
 
 // A daemon starts one show per monitor, each in a window of its own named in
-// XSCREENSAVER_WINDOW: each draws its slide centred in its window, and only a second show for
-// the same window ends at once.
-TEST_P(LinuxRuntimeE2E, ShowsInTwoDaemonWindowsBothDraw) {
+// XSCREENSAVER_WINDOW: each draws its slide centred in its window, only a second show for the
+// same window ends at once, and the sound plays once: the show that claims it first plays it,
+// the other stays silent.
+TEST_P(LinuxRuntimeE2E, ShowsInTwoDaemonWindowsBothDrawAndOnePlaysTheSound) {
   const fixtures::Rgb red{220, 30, 30};
-  const auto show = Show({Photo("p.jpg", fixtures::MakeJpeg(40, 30, red)) + ":60:" + Hex(kGreen)});
+  const auto wav = (dir_ / "s.wav").string();
+  fixtures::WriteFile(wav, NeverSilentWav(0.5));
+  const auto show =
+      Show({Photo("p.jpg", fixtures::MakeJpeg(40, 30, red)) + ":60:" + Hex(kGreen)}, wav);
   const unsigned long left = screen_.MakeWindow(10, 10, 300, 200);
   const unsigned long right = screen_.MakeWindow(330, 250, 300, 200);
-  const auto in = [](unsigned long window) {
-    return std::vector<std::string>{"XSCREENSAVER_WINDOW=" + std::to_string(window)};
+  const auto capture = [this](unsigned long window) {
+    return (dir_ / ("capture-" + std::to_string(window))).string();
+  };
+  const auto in = [&](unsigned long window) {
+    std::vector<std::string> env = Host().captureSound(capture(window));
+    env.push_back("XSCREENSAVER_WINDOW=" + std::to_string(window));
+    return env;
   };
   Process first = Start(show, {}, in(left));
   Process second = Start(show, {}, in(right));
   ASSERT_TRUE(WaitForPixel(15, 15, kGreen));
   ASSERT_TRUE(WaitForPixel(335, 255, kGreen));
   ExpectPixels({{160, 110, red}, {139, 110, kGreen}, {480, 350, red}, {459, 350, kGreen}}, 12);
+  const auto end = std::chrono::steady_clock::now() + 15s;
+  while (std::chrono::steady_clock::now() < end && !Sounded(capture(left)) &&
+         !Sounded(capture(right)))
+    std::this_thread::sleep_for(20ms);
+  std::this_thread::sleep_for(1s);  // time enough for the other to start a sound of its own
+  EXPECT_TRUE(Sounded(capture(left)) || Sounded(capture(right))) << "no show played the sound";
+  EXPECT_FALSE(Sounded(capture(left)) && Sounded(capture(right))) << "both played the sound";
   EXPECT_EQ(Start(show, {}, in(left)).Wait(), 0);
   EXPECT_TRUE(first.Running());
   EXPECT_TRUE(second.Running());
@@ -157,27 +175,74 @@ TEST_P(LinuxRuntimeE2E, APartUncoveredAgainShowsTheSlideAgain) {
   EXPECT_TRUE(run.Running());
 }
 
-// A screen saver vanishes at once on input, whatever its sound output takes to stop: the
-// window goes before the sound device closes, which takes SDL's disk audio driver more than a
-// second at 8 kHz. (Under Wine without a window manager the window takes 2 s to go with or
-// without a sound, so the Windows runtime is not timed.)
-TEST_P(LinuxRuntimeE2E, WithASoundPlayingTheWindowGoesAtOnceOnAKey) {
-  const auto wav = (dir_ / "s.wav").string();
-  fixtures::WriteFile(wav, NeverSilentWav(1));
-  const auto capture = (dir_ / "capture.raw").string();
-  const auto show =
-      Show({Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9})) + ":60:" + Hex(kGreen)}, wav);
-  Process run = Start(show, {}, Host().captureSound(capture));
-  ASSERT_TRUE(WaitForPixel(5, 5, kGreen));
-  const auto end = std::chrono::steady_clock::now() + 15s;
-  while (std::chrono::steady_clock::now() < end && !Sounded(capture))
+// A screen saver vanishes at once on input, whatever its sound: the window goes before the
+// sound device closes, and the process ends right after at any rate, so a show started 200 ms
+// later runs. Closing the device waits for a few of its buffers to play out, which took
+// seconds at low rates with buffers of a fixed number of frames (1,000 Hz: over ten seconds);
+// the process ends within about 100 ms, and the bound leaves room for a loaded machine. (Under
+// Wine without a window manager the window takes 2 s to go with or without a sound, so the
+// Windows runtime is not timed.)
+TEST_P(LinuxRuntimeE2E, WithASoundPlayingAKeyEndsTheShowAtOnceAndTheNextOneRuns) {
+  const std::string slide =
+      Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9})) + ":60:" + Hex(kGreen);
+  for (const int rate : {1000, 8000, 48000}) {
+    SCOPED_TRACE(std::to_string(rate) + " Hz");
+    const auto wav = (dir_ / "s.wav").string();
+    fixtures::WriteFile(wav, NeverSilentWav(1, rate));
+    const auto show = Show({slide}, wav);
+    const auto capture = (dir_ / ("capture-" + std::to_string(rate))).string();
+    Process run = Start(show, {}, Host().captureSound(capture));
+    ASSERT_TRUE(WaitForPixel(5, 5, kGreen));
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    while (std::chrono::steady_clock::now() < end && !Sounded(capture))
+      std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(Sounded(capture)) << "the sound never started";
+    Input({"key", "a"});
+    const auto pressed = std::chrono::steady_clock::now();
+    while (Near(Pixel(5, 5), kGreen) && std::chrono::steady_clock::now() < pressed + 5s)
+      std::this_thread::sleep_for(5ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - pressed, 500ms) << "the window stayed";
+    EXPECT_EQ(run.Wait(1s), 0) << "the process ran on";
+    EXPECT_LT(std::chrono::steady_clock::now() - pressed, 1s);
+
+    std::this_thread::sleep_until(pressed + 200ms);
+    Process next = Start(show, {}, Host().captureSound(capture + "-next"));
+    EXPECT_TRUE(WaitForPixel(5, 5, kGreen)) << "the next show did not run";
+    EXPECT_TRUE(next.Running());
+    next.Signal(SIGTERM);
+    EXPECT_EQ(next.Wait(), 0);
+    ASSERT_TRUE(WaitForPixel(5, 5, fixtures::Rgb{}, 5s) || !Near(Pixel(5, 5), kGreen));
+  }
+}
+
+// Under a window manager a window opened while the show runs takes the focus, hidden under the
+// show, and the keys go to the window that has the focus: the show holds the keyboard and the
+// pointer for itself while it runs, so a key ends it all the same.
+TEST_P(LinuxRuntimeE2E, UnderAWindowManagerAKeyEndsTheShowWhileAnotherWindowHasTheFocus) {
+  // Openbox runs the command once it manages the screen.
+  const std::string started = (dir_ / "openbox-started").string();
+  Process manager({"/usr/bin/openbox", "--sm-disable", "--startup", "/usr/bin/touch " + started},
+                  {"HOME=" + dir_.path().string()}, {.err = "/dev/null"});
+  for (const auto end = std::chrono::steady_clock::now() + 15s;
+       !std::filesystem::exists(started) && std::chrono::steady_clock::now() < end;)
     std::this_thread::sleep_for(20ms);
-  ASSERT_TRUE(Sounded(capture)) << "the sound never started";
+  ASSERT_TRUE(std::filesystem::exists(started)) << "the window manager did not start";
+  Process run =
+      Start(Show({Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9})) + ":60:" + Hex(kGreen)}));
+  ASSERT_TRUE(WaitForPixel(5, 5, kGreen));
+  const XScreen other;
+  const unsigned long window = other.MakeWindow(100, 100, 200, 150);
+  const auto focused = [this, window] {
+    const std::string focus =
+        lv::testing::Run({"/usr/bin/xdotool", "getwindowfocus"}, dir_.path()).out;
+    return std::strtoul(focus.c_str(), nullptr, 10) == window;
+  };
+  for (const auto end = std::chrono::steady_clock::now() + 5s;
+       !focused() && std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(focused()) << "the new window did not get the focus";
+  EXPECT_TRUE(Near(Pixel(150, 150), kGreen)) << "the show is not on top";
   Input({"key", "a"});
-  const auto pressed = std::chrono::steady_clock::now();
-  while (Near(Pixel(5, 5), kGreen) && std::chrono::steady_clock::now() < pressed + 5s)
-    std::this_thread::sleep_for(5ms);
-  EXPECT_LT(std::chrono::steady_clock::now() - pressed, 500ms);
   EXPECT_EQ(run.Wait(), 0);
 }
 
