@@ -1,5 +1,24 @@
 # The Windows programs, built by the Linux build as its step lvwindows: this same project
 # configured for Windows with the MinGW-w64 toolchain, in a folder of its own (ExternalProject).
+# Each system's runtime also goes into the other's install folder, for shows made there for
+# the other system; both copies are made here.
+if(WIN32)
+  # The whole product's folder carries the Linux build's runtime.
+  if(LUMIVANE_WITH_GUI)
+    if(NOT EXISTS "${LUMIVANE_LINUX_RUNTIME}")
+      message(FATAL_ERROR "LUMIVANE_LINUX_RUNTIME must name the Linux build's runtime")
+    endif()
+    lumivane_manifest_name(kLinuxRuntimeFile linux_runtime_name)
+    set(linux_runtime ${LUMIVANE_INSTALL_DIR}/${linux_runtime_name})
+    add_custom_command(OUTPUT ${linux_runtime}
+      COMMAND ${CMAKE_COMMAND} -E copy ${LUMIVANE_LINUX_RUNTIME} ${linux_runtime}
+      DEPENDS ${LUMIVANE_LINUX_RUNTIME}
+      VERBATIM)
+    add_custom_target(Lumivane-linux ALL DEPENDS ${linux_runtime})
+  endif()
+  return()
+endif()
+
 # The Linux runtime and the stamp tool come first, since the Windows build stamps its runtime
 # with the tool and copies the Linux runtime into the Windows install folder; the Windows
 # runtime then comes back into the Linux install folder as Lumivane-win64.scr, checked again

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "runtime/Names.h"
-#include "runtime/Win32.h"
+#include "runtime/windows/Win32.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/DaemonWindow.h"
 #include "runtime/Names.h"
+#include "runtime/linux/DaemonWindow.h"
 
 namespace lv::runtime {
 

@@ -1,6 +1,6 @@
 // The show file's system part on Windows: CreateFileW sharing reading only, GetFileSizeEx,
 // SetFilePointerEx with ReadFile, CreateFileMappingW with MapViewOfFile, CloseHandle.
-#include "runtime/Win32.h"
+#include "runtime/windows/Win32.h"
 
 #include <algorithm>
 

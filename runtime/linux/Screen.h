@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/Prefault.h"
 #include "runtime/Screen.h"
-#include "runtime/XFill.h"
-#include "runtime/XGrab.h"
+#include "runtime/linux/Prefault.h"
+#include "runtime/linux/XFill.h"
+#include "runtime/linux/XGrab.h"
 
 struct SDL_Window;
 struct SDL_PixelFormat;

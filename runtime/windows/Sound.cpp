@@ -1,6 +1,6 @@
-#include "runtime/WinSound.h"
+#include "runtime/windows/Sound.h"
 
-#include "runtime/Win32.h"
+#include "runtime/windows/Win32.h"
 // mmsystem.h after windows.h
 #include <mmsystem.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/XGrab.h"
+#include "runtime/linux/XGrab.h"
 
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "runtime/XLibrary.h"
+#include "runtime/linux/Symbols.h"
 
 namespace lv::runtime {
 
@@ -39,11 +39,11 @@ long InputMask(int type) {
 }  // namespace
 
 TXGrab::TXGrab(void* display, unsigned long window) : window_(window) {
-  const auto name = LoadX<decltype(XDisplayString)>("libX11.so.6", "XDisplayString");
-  if (display == nullptr || window == 0 || name == nullptr) return;
+  if (display == nullptr || window == 0 || !X11().Complete) return;
   stop_ = ::eventfd(0, EFD_CLOEXEC);
   if (stop_ < 0) return;
-  thread_ = std::thread(&TXGrab::Hold, this, std::string(name(static_cast<Display*>(display))));
+  thread_ = std::thread(&TXGrab::Hold, this,
+                        std::string(X11().XDisplayString(static_cast<Display*>(display))));
 }
 
 TXGrab::~TXGrab() {
@@ -55,19 +55,8 @@ TXGrab::~TXGrab() {
 }
 
 void TXGrab::Hold(const std::string& name) {
-  const auto open = LoadX<decltype(XOpenDisplay)>("libX11.so.6", "XOpenDisplay");
-  const auto close = LoadX<decltype(XCloseDisplay)>("libX11.so.6", "XCloseDisplay");
-  const auto connection = LoadX<decltype(XConnectionNumber)>("libX11.so.6", "XConnectionNumber");
-  const auto grabKeyboard = LoadX<decltype(XGrabKeyboard)>("libX11.so.6", "XGrabKeyboard");
-  const auto grabPointer = LoadX<decltype(XGrabPointer)>("libX11.so.6", "XGrabPointer");
-  const auto pending = LoadX<decltype(XPending)>("libX11.so.6", "XPending");
-  const auto next = LoadX<decltype(XNextEvent)>("libX11.so.6", "XNextEvent");
-  const auto send = LoadX<decltype(XSendEvent)>("libX11.so.6", "XSendEvent");
-  const auto flush = LoadX<decltype(XFlush)>("libX11.so.6", "XFlush");
-  if (!open || !close || !connection || !grabKeyboard || !grabPointer || !pending || !next ||
-      !send || !flush)
-    return;
-  Display* display = open(name.c_str());
+  const TX11& x = X11();
+  Display* display = x.XOpenDisplay(name.c_str());
   if (display == nullptr) return;
   for (;;) {
     // Taken again each time round: X ends a grab whose window stops being viewable (as when a
@@ -76,23 +65,23 @@ void TXGrab::Hold(const std::string& name) {
     // False), nothing is frozen (GrabModeAsync), the pointer may go anywhere and keeps the
     // window's cursor.
     constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    const bool keyboard = grabKeyboard(display, window_, False, GrabModeAsync, GrabModeAsync,
-                                       CurrentTime) == GrabSuccess;
-    const bool pointer = grabPointer(display, window_, False, kPointerEvents, GrabModeAsync,
-                                     GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    const bool keyboard = x.XGrabKeyboard(display, window_, False, GrabModeAsync, GrabModeAsync,
+                                          CurrentTime) == GrabSuccess;
+    const bool pointer = x.XGrabPointer(display, window_, False, kPointerEvents, GrabModeAsync,
+                                        GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
     // The grab brings the events here, reported on the window: they go on to it.
-    while (pending(display) > 0) {
+    while (x.XPending(display) > 0) {
       XEvent event;
-      next(display, &event);
+      x.XNextEvent(display, &event);
       if (const long mask = InputMask(event.type); mask != 0)
-        send(display, window_, False, mask, &event);
+        x.XSendEvent(display, window_, False, mask, &event);
     }
-    flush(display);
-    pollfd waits[2] = {{connection(display), POLLIN, 0}, {stop_, POLLIN, 0}};
+    x.XFlush(display);
+    pollfd waits[2] = {{x.XConnectionNumber(display), POLLIN, 0}, {stop_, POLLIN, 0}};
     if (::poll(waits, 2, keyboard && pointer ? kRenewMs : kRetryMs) < 0 && errno != EINTR) break;
     if (waits[1].revents != 0) break;
   }
-  close(display);  // which ends the grab
+  x.XCloseDisplay(display);  // which ends the grab
 }
 
 }  // namespace lv::runtime

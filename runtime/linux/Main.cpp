@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "runtime/RunShow.h"
-#include "runtime/SdlScreen.h"
-#include "runtime/SdlSound.h"
+#include "runtime/linux/Screen.h"
+#include "runtime/linux/Sound.h"
 
 namespace {
 

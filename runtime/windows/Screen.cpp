@@ -1,4 +1,4 @@
-#include "runtime/WinScreen.h"
+#include "runtime/windows/Screen.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "runtime/SdlScreen.h"
+#include "runtime/linux/Screen.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/DaemonWindow.h"
 #include "runtime/Dib.h"
 #include "runtime/Names.h"
-#include "runtime/Prefault.h"
 #include "runtime/ScreenSaver.h"
-#include "runtime/XErrors.h"
-#include "runtime/XGrab.h"
-#include "runtime/XMonitors.h"
+#include "runtime/linux/DaemonWindow.h"
+#include "runtime/linux/Prefault.h"
+#include "runtime/linux/XErrors.h"
+#include "runtime/linux/XGrab.h"
+#include "runtime/linux/XMonitors.h"
 
 namespace lv::runtime {
 

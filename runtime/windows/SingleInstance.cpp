@@ -1,8 +1,8 @@
 // The single-instance rule on Windows: a show runs already when a window of the show's class
 // exists.
-#include "runtime/Names.h"
 #include "runtime/SingleInstance.h"
-#include "runtime/Win32.h"
+#include "runtime/Names.h"
+#include "runtime/windows/Win32.h"
 
 namespace lv::runtime {
 

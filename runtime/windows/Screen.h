@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/Screen.h"
-#include "runtime/Win32.h"
+#include "runtime/windows/Win32.h"
 
 namespace lv::runtime {
 

@@ -1,4 +1,4 @@
-#include "runtime/Prefault.h"
+#include "runtime/linux/Prefault.h"
 
 #include <algorithm>
 #include <system_error>

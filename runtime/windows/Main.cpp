@@ -6,9 +6,9 @@
 #include "runtime/Names.h"
 #include "runtime/RunShow.h"
 #include "runtime/StartArgs.h"
-#include "runtime/Win32.h"
-#include "runtime/WinScreen.h"
-#include "runtime/WinSound.h"
+#include "runtime/windows/Screen.h"
+#include "runtime/windows/Sound.h"
+#include "runtime/windows/Win32.h"
 
 namespace {
 

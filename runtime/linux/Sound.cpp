@@ -1,8 +1,8 @@
-#include "runtime/SdlSound.h"
+#include "runtime/linux/Sound.h"
 
 #include <SDL.h>
 
-#include "runtime/AlsaErrors.h"
+#include "runtime/linux/AlsaErrors.h"
 
 namespace lv::runtime {
 

@@ -1,4 +1,4 @@
-#include "runtime/DaemonWindow.h"
+#include "runtime/linux/DaemonWindow.h"
 
 #include <cstdlib>
 
