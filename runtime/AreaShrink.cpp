@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace lv::jpeg {
+namespace lv::runtime {
 
 namespace {
 
@@ -25,7 +25,7 @@ void Overlaps(int from, int to, Add add) {
 }  // namespace
 
 TAreaShrink::TAreaShrink(int fromWidth, int fromHeight, int toWidth, int toHeight, int channels,
-                         TSession::TPlaceRow place, void* context)
+                         jpeg::TSession::TPlaceRow place, void* context)
     : whole_(std::uint64_t(fromWidth) * std::uint64_t(fromHeight)),
       inverse_(0.5 / static_cast<double>(whole_)),
       place_(place),
@@ -107,10 +107,10 @@ void TAreaShrink::Narrow(const std::uint32_t* sums) {
   }
 }
 
-void ShrinkByArea(const TPicture& from, int fromWidth, int fromHeight, const TPicture& to,
-                  int toWidth, int toHeight) {
+void ShrinkByArea(const jpeg::TPicture& from, int fromWidth, int fromHeight,
+                  const jpeg::TPicture& to, int toWidth, int toHeight) {
   struct TInto {
-    TPicture to;
+    jpeg::TPicture to;
     std::size_t bytes;
   } into{to, static_cast<std::size_t>(toWidth) * static_cast<std::size_t>(to.PixelBytes)};
   const auto place = [](void* p, int row, const std::uint8_t* pixels) {
@@ -121,4 +121,4 @@ void ShrinkByArea(const TPicture& from, int fromWidth, int fromHeight, const TPi
   for (int y = 0; y < fromHeight; ++y) shrink.AddRow(from.Top + from.RowStep * y);
 }
 
-}  // namespace lv::jpeg
+}  // namespace lv::runtime

@@ -8,7 +8,7 @@
 
 #include "jpeg/JpegSession.h"
 
-namespace lv::jpeg {
+namespace lv::runtime {
 
 // Takes the source's rows one by one, top to bottom, as a decode delivers them, and hands
 // each result row to `place` as soon as no later source row adds to it; the source is never
@@ -18,7 +18,7 @@ namespace lv::jpeg {
 class TAreaShrink {
  public:
   TAreaShrink(int fromWidth, int fromHeight, int toWidth, int toHeight, int channels,
-              TSession::TPlaceRow place, void* context);
+              jpeg::TSession::TPlaceRow place, void* context);
   void AddRow(const std::uint8_t* pixels);
 
  private:
@@ -38,7 +38,7 @@ class TAreaShrink {
   std::vector<std::uint32_t> acrossShare_;
   std::uint64_t whole_;  // the weight of one result pixel: fromWidth x fromHeight
   double inverse_;       // 1 / (2 whole_), for the rounding division
-  TSession::TPlaceRow place_;
+  jpeg::TSession::TPlaceRow place_;
   void* context_;
   int channels_;
   int row_ = 0;   // the next source row
@@ -49,7 +49,7 @@ class TAreaShrink {
 };
 
 // The whole of `from` at once into `to`, through TAreaShrink.
-void ShrinkByArea(const TPicture& from, int fromWidth, int fromHeight, const TPicture& to,
-                  int toWidth, int toHeight);
+void ShrinkByArea(const jpeg::TPicture& from, int fromWidth, int fromHeight,
+                  const jpeg::TPicture& to, int toWidth, int toHeight);
 
-}  // namespace lv::jpeg
+}  // namespace lv::runtime

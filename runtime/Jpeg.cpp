@@ -90,7 +90,7 @@ bool DecodeFitted(jpeg::TSession& session, TScreenSize fitted, TPixels pixels, T
   const jpeg::TTurnedPlacement placement =
       jpeg::Placement(Picture(image), session.Orientation(), storedWidth, storedHeight,
                       {0, 0, storedWidth, storedHeight});
-  jpeg::TAreaShrink shrink(
+  TAreaShrink shrink(
       width, height, storedWidth, storedHeight, bytes,
       [](void* p, int row, const std::uint8_t* pixels) {
         static_cast<const jpeg::TTurnedPlacement*>(p)->Place(row, pixels);

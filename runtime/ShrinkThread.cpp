@@ -14,7 +14,7 @@ constexpr std::size_t kBands = 3;
 
 }  // namespace
 
-TShrinkThread::TShrinkThread(jpeg::TAreaShrink& shrink, std::size_t rowBytes)
+TShrinkThread::TShrinkThread(TAreaShrink& shrink, std::size_t rowBytes)
     : shrink_(shrink), rowBytes_(rowBytes), bands_(kBands) {
   for (TBand& band : bands_) {
     band.Rows.resize(rowBytes_ * kBandRows);

@@ -19,7 +19,7 @@ class TShrinkThread {
  public:
   // Rows of rowBytes bytes go to `shrink`, in order. Where no thread can be started, each
   // row is shrunk at once on the caller's thread instead.
-  TShrinkThread(jpeg::TAreaShrink& shrink, std::size_t rowBytes);
+  TShrinkThread(TAreaShrink& shrink, std::size_t rowBytes);
   // Without Finish (a decode that failed or was stopped), rows not yet shrunk are dropped.
   ~TShrinkThread();
   TShrinkThread(const TShrinkThread&) = delete;
@@ -37,7 +37,7 @@ class TShrinkThread {
   void Work();
   void HandOver();  // the band being filled goes to the thread
 
-  jpeg::TAreaShrink& shrink_;
+  TAreaShrink& shrink_;
   std::size_t rowBytes_;
   std::mutex mutex_;
   std::condition_variable changed_;

@@ -41,7 +41,7 @@ TSlideImage ShrinkSlide(const std::uint8_t* header, const std::uint8_t* bits, TS
   const jpeg::TPicture source{
       const_cast<std::uint8_t*>(fromBits) + fromStride * static_cast<std::size_t>(from.Height - 1),
       -static_cast<std::ptrdiff_t>(fromStride), 3};
-  jpeg::ShrinkByArea(source, from.Width, from.Height, result, width, height);
+  ShrinkByArea(source, from.Width, from.Height, result, width, height);
   return image;
 }
 

@@ -353,13 +353,13 @@ TEST(RuntimeJpeg, AreaAveragingWeighsEachSourcePixelByWhatItCovers) {
   // Three pixels into two: each result pixel covers one and a half source pixels.
   std::uint8_t row[3] = {0, 90, 180};
   std::uint8_t out[2] = {};
-  jpeg::ShrinkByArea({row, 3, 1}, 3, 1, {out, 2, 1}, 2, 1);
+  runtime::ShrinkByArea({row, 3, 1}, 3, 1, {out, 2, 1}, 2, 1);
   EXPECT_EQ(out[0], 30);   // (0 + 90 / 2) / 1.5
   EXPECT_EQ(out[1], 150);  // (90 / 2 + 180) / 1.5
   // Two by two into one, per channel.
   std::uint8_t square[2][6] = {{10, 20, 30, 50, 60, 70}, {90, 100, 110, 130, 140, 150}};
   std::uint8_t mean[3] = {};
-  jpeg::ShrinkByArea({square[0], 6, 3}, 2, 2, {mean, 3, 3}, 1, 1);
+  runtime::ShrinkByArea({square[0], 6, 3}, 2, 2, {mean, 3, 3}, 1, 1);
   EXPECT_EQ(mean[0], 70);
   EXPECT_EQ(mean[1], 80);
   EXPECT_EQ(mean[2], 90);
@@ -383,8 +383,8 @@ TEST(RuntimeJpeg, AreaAveragingRoundsEachMeanToTheNearestValueHalvesUp) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.fromWidth) + " x " + std::to_string(c.fromHeight));
     std::vector<std::uint8_t> from = c.from, out(c.expected.size());
-    jpeg::ShrinkByArea({from.data(), c.fromWidth, 1}, c.fromWidth, c.fromHeight,
-                       {out.data(), c.toWidth, 1}, c.toWidth, c.toHeight);
+    runtime::ShrinkByArea({from.data(), c.fromWidth, 1}, c.fromWidth, c.fromHeight,
+                          {out.data(), c.toWidth, 1}, c.toWidth, c.toHeight);
     EXPECT_EQ(out, c.expected);
   }
 }
@@ -404,7 +404,7 @@ TEST(RuntimeJpeg, TheShrinkBesideTheDecodeGivesTheSameRowsInTheSameOrder) {
     for (std::size_t i = 0; i < from.size(); ++i) from[i] = static_cast<std::uint8_t>(i * 37 % 251);
     const std::size_t toBytes = static_cast<std::size_t>(c.toWidth * c.channels);
     std::vector<std::uint8_t> expected(toBytes * static_cast<std::size_t>(c.toHeight));
-    jpeg::ShrinkByArea(
+    runtime::ShrinkByArea(
         {from.data(), static_cast<std::ptrdiff_t>(rowBytes), c.channels}, c.fromWidth, c.fromHeight,
         {expected.data(), static_cast<std::ptrdiff_t>(toBytes), c.channels}, c.toWidth, c.toHeight);
     struct TRows {
@@ -412,7 +412,7 @@ TEST(RuntimeJpeg, TheShrinkBesideTheDecodeGivesTheSameRowsInTheSameOrder) {
       std::vector<int> order;
       std::size_t bytes;
     } rows{std::vector<std::uint8_t>(expected.size()), {}, toBytes};
-    jpeg::TAreaShrink shrink(
+    runtime::TAreaShrink shrink(
         c.fromWidth, c.fromHeight, c.toWidth, c.toHeight, c.channels,
         [](void* p, int row, const std::uint8_t* pixels) {
           auto* r = static_cast<TRows*>(p);
@@ -437,7 +437,7 @@ TEST(RuntimeJpeg, AShrinkBesideADecodeThatStopsEndsWithoutTheRestOfItsRows) {
   // row it had not reached is written after the end.
   int placed = 0;
   {
-    jpeg::TAreaShrink shrink(
+    runtime::TAreaShrink shrink(
         8, 1000, 4, 500, 1, [](void* p, int, const std::uint8_t*) { ++*static_cast<int*>(p); },
         &placed);
     runtime::TShrinkThread beside(shrink, 8);
