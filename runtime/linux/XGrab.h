@@ -7,7 +7,7 @@
 // the grab, and takes it again every 100 ms (every 10 ms while another client holds one), since
 // X ends a grab whose window stops being viewable; and it hands every key and pointer event the
 // grab brings on to the window, where SDL takes it as any other. Xlib is loaded at run time
-// (XLibrary.h).
+// (Symbols.h).
 #pragma once
 
 #include <string>
