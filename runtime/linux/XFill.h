@@ -1,6 +1,6 @@
 // Filling parts of an X window with one colour on the X server itself: the program touches no
 // pixel for it and sends no pixels over, and the server paints the window's newly exposed parts
-// in the colour last filled over the whole window. Xlib is loaded at run time (XLibrary.h).
+// in the colour last filled over the whole window. Xlib is loaded at run time (Symbols.h).
 #pragma once
 
 #include "runtime/Screen.h"
