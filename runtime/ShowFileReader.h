@@ -4,7 +4,7 @@
 // file it started from. While it is open other programs may read the file but not write it
 // (where the system has share modes). Positioned reads are POSIX pread on Linux and
 // SetFilePointerEx with ReadFile on Windows; mapped bytes are mmap and MapViewOfFile
-// (ShowFilePosix.cpp, ShowFileWin32.cpp).
+// (linux/ShowFile.cpp, windows/ShowFile.cpp).
 #pragma once
 
 #include <cstddef>
