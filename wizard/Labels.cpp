@@ -53,8 +53,10 @@ QSize TextSizeAt(const QFont& font, const QString& text, qreal scale, int width)
   }
   const QFontMetricsF metrics(scaled);
   const qreal wide = width > 0 ? width * scale : 1e6;
-  const QRectF room =
+  QRectF room =
       metrics.boundingRect(QRectF(0, 0, wide, 1e6), width > 0 ? int(Qt::TextWordWrap) : 0, text);
+  // One line is cut only where its ink is: the last letter's right bearing may lie outside.
+  if (width <= 0) room.setWidth(qMin(room.width(), qMax(0.0, metrics.boundingRect(text).right())));
   return {qCeil(room.width() / scale), qCeil(room.height() / scale)};
 }
 

@@ -29,7 +29,8 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const Q
 QList<qreal> TextScales(const QWidget* widget);
 // The room, in designed pixels, that text takes in font drawn at scale: the font at scale
 // times its size, as the system draws it on that screen, measured and scaled back, rounded
-// up. On one line, or wrapped at width designed pixels when width > 0.
+// up. On one line (as far as its ink reaches), or wrapped at width designed pixels when
+// width > 0.
 QSize TextSizeAt(const QFont& font, const QString& text, qreal scale, int width = 0);
 // Grows label, never shrinks it, so that its whole text shows at every TextScales: a label
 // of one line widens up to its parent's right edge (a word-wrapped one then takes more

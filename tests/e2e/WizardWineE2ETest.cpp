@@ -301,8 +301,9 @@ class WizardWalk : public ::testing::Test {
   fs::path Reference() const {
     const fs::path out = dir_ / "Reference.scr";
     const fs::path folder = PhotoFolder();
-    EXPECT_EQ(Process({LVBUILD_PATH, "-o", out.string(), "--target", "windows", "--runtime",
-                       (DriveC() / "Lumivane" / "Lumivane.scr").string(), "--sound",
+    // A new show in the wizard shrinks photos larger than the screen: lvbuild's --fit.
+    EXPECT_EQ(Process({LVBUILD_PATH, "--fit", "-o", out.string(), "--target", "windows",
+                       "--runtime", (DriveC() / "Lumivane" / "Lumivane.scr").string(), "--sound",
                        (folder / "Tune.wav").string(), (folder / "Red.jpg").string(),
                        (folder / "Green.jpg").string() + ":7"})
                   .Wait(60s),
@@ -390,8 +391,10 @@ TEST_F(WizardWalk, PhotosToShowTestAndPreview) {
        [&] { return DialogReady("Lumivane - Open"); }},
       {"the sound chosen", [&] { Type("Tune.wav"); },
        [&] { return DialogGone("Lumivane - Open"); }},
+      // The shrink box, checked, shows white or its dark mark there; the pages around it
+      // the page's face.
       {"Next to the Name page", [&] { Click(window_, kNext); },
-       [&] { return Shows(kFitBox, kWhite); }},
+       [&] { return !Shows(kFitBox, kFace); }},
       {"Save... opens the save dialog", [&] { Click(window_, kOpenOrSave); },
        [&] { return DialogReady("Lumivane - Save"); }},
       {"the show's name given", [&] { Type("Holiday"); },

@@ -318,7 +318,7 @@ class PhotosTest : public QObject {
   void aPhotoNamedInAnyLanguageKeepsItsLetters() {
     const QString name = QStringLiteral("F\u00EAte d \u00E9t\u00E9 2 \u7167\u7247 ") +
                          QString::fromUcs4(U"\U0001F305") + QStringLiteral(".jpg");
-    const std::filesystem::path path = dir / std::filesystem::path(name.toStdU16String());
+    const std::filesystem::path path = dir.path() / std::filesystem::path(name.toStdU16String());
     WriteFile(path, MakeJpeg(400, 300, {200, 100, 50}));
     const QString shown = QString::fromStdU16String(path.u16string());
     Add({shown});

@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "platform/ErrorText.h"
 #include "platform/Paths.h"
 #include "platform/System.h"
 #include "platform/windows/Wide.h"
@@ -52,6 +56,27 @@ TEST(Wide, RoundTripsEveryPlane) {
   EXPECT_EQ(Utf8(Wide(text)), text);
   EXPECT_EQ(Wide(text).size(), 18u);  // the emoji takes two UTF-16 units
   EXPECT_TRUE(Wide("").empty());
+}
+
+// A failure reads as the system's message table words it, on one line, and never in the C
+// runtime's words; a value that stands for no Windows error keeps the runtime's.
+TEST(ErrorText, IsTheMessageTablesText) {
+  const std::pair<int, DWORD> cases[] = {
+      {ENOENT, ERROR_FILE_NOT_FOUND}, {EACCES, ERROR_ACCESS_DENIED}, {ENOSPC, ERROR_DISK_FULL}};
+  for (const auto& [error, code] : cases) {
+    wchar_t words[512];
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+                         0, words, 512, nullptr);
+    ASSERT_GT(length, 0u) << code;
+    const std::string text = ErrorText(error);
+    std::printf("errno %d: \"%s\"\n", error, text.c_str());
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(Utf8(std::wstring_view(words, length)).rfind(text, 0), 0u) << text;
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+    EXPECT_NE(text, std::strerror(error));
+  }
+  EXPECT_EQ(ErrorText(EDOM), std::strerror(EDOM));
 }
 
 TEST(OwnPath, IsTheRunningProgramAndItsFolderTheInstallFolder) {
