@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <random>
 #include <string_view>
 
+#include "platform/ErrorText.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -70,7 +70,7 @@ DiskSync diskSync = platform::SyncFile;
 }  // namespace
 
 BuildError SystemError(const std::string& file) {
-  return BuildError{file, std::strerror(errno)};
+  return BuildError{file, platform::ErrorText(errno)};
 }
 
 BuildFailure RegularFileLength(const std::string& path, const std::string& what,

@@ -22,7 +22,7 @@ struct BuildError {
 };
 using BuildFailure = std::optional<BuildError>;  // nothing means success
 
-// The reason of the last failed system call.
+// The reason of the last failed system call, in the system's own words.
 BuildError SystemError(const std::string& file);
 
 // Length of the regular file at path; what ("photo", "runtime file") names it in the error
