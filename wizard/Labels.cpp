@@ -94,6 +94,24 @@ void SizeToText(QLabel* label) {
   FitText(label);
 }
 
+bool BreakLineInto(QLabel* line, QLabel* next) {
+  const int room = line->parentWidget()->width() - line->x();
+  QString moved;
+  while (NeededSize(line, 0).width() > room) {
+    QString text = line->text();
+    const qsizetype space = text.lastIndexOf(QLatin1Char(' '));
+    if (space <= 0) break;
+    moved = moved.isEmpty() ? text.mid(space + 1) : text.mid(space + 1) + QLatin1Char(' ') + moved;
+    text.truncate(space);
+    line->setText(text);
+  }
+  if (moved.isEmpty()) return false;
+  SizeToText(line);
+  next->setText(moved);
+  SizeToText(next);
+  return true;
+}
+
 void FlowSentence(std::initializer_list<QLabel*> pieces) {
   const QLabel* before = nullptr;
   for (QLabel* piece : pieces) {

@@ -39,6 +39,11 @@ QSize TextSizeAt(const QFont& font, const QString& text, qreal scale, int width 
 void FitText(QLabel* label);
 // A label that sizes itself to its text: its text's size, then FitText.
 void SizeToText(QLabel* label);
+// Where the first line of a sentence, `line`, does not fit its parent from its place at every
+// TextScales, moves its last words, as few as it takes, into `next`, the label that opens the
+// sentence's next line, and sizes both to their texts. True when words moved; `next` is left
+// as it was otherwise.
+bool BreakLineInto(QLabel* line, QLabel* next);
 // The bold "Arial" of the product titles ("Arial Black" when black), falling back to the
 // metric-compatible Liberation Sans.
 QFont HeadingFont(int pixelHeight, bool black);

@@ -30,16 +30,24 @@ TWelcomeFrame::TWelcomeFrame(TPageHost& host, QWidget* parent)
 
   // "This wizard will guide ... creating a" / [Lumivane] / "screen saver for Windows." read
   // as one sentence over two lines, the product name being the link to the about box. The
-  // first line sizes itself: in Wine's Tahoma it runs 288 pixels, past its designed 282.
+  // first line sizes itself: in Wine's Tahoma it runs 288 pixels, past its designed 282; at
+  // 144 dpi there it would pass the page's edge, and its last word opens the second line
+  // instead (Label1Tail, shown only then).
   About = new TLinkLabel(this, "About", QStringLiteral("Lumivane"), {177, 68});
   connect(About, &TLinkLabel::clicked, this, &TWelcomeFrame::AboutClick);
   Label1 = lv::AddLabel(this, "Label1",
                         QStringLiteral("This wizard will guide through the the process of "
                                        "creating a"),
                         {177, 55, 282, 13}, lv::LabelSize::ToText);
+  Label1Tail = lv::AddLabel(this, "Label1Tail", QString(), {177, 68, 0, 13}, lv::LabelSize::Fixed);
   Label2 = lv::AddLabel(this, "Label2", QStringLiteral("screen saver for Windows."),
                         {245, 68, 129, 13}, lv::LabelSize::Fixed);
-  lv::FlowSentence({About, Label2});
+  if (lv::BreakLineInto(Label1, Label1Tail)) {
+    lv::FlowSentence({Label1Tail, About, Label2});
+  } else {
+    Label1Tail->hide();
+    lv::FlowSentence({About, Label2});
+  }
 
   Tellf = new TLinkLabel(this, "Tellf", QStringLiteral("Tell a friend"), {415, 284},
                          QColor(255, 134, 12), true);

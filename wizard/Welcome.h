@@ -20,6 +20,7 @@ class TWelcomeFrame : public TPageFrame {
   QLabel* WelcomeImage;
   TLinkLabel* About;
   QLabel* Label1;
+  QLabel* Label1Tail;  // the first line's last words, where they do not fit on it
   QLabel* Label2;
   TLinkLabel* Tellf;
 };

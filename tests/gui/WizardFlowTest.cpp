@@ -66,7 +66,8 @@ class WizardFlowTest : public QObject {
     QVERIFY(w.isVisible());
     QCOMPARE(w.Lumivane->text(), QStringLiteral("Lumivane Wizard"));
     QCOMPARE(w.Version->text(), QStringLiteral(LUMIVANE_VERSION_CAPTION));
-    QCOMPARE(w.Label1->text() + " " + w.About->text() + " " + w.Label2->text(),
+    const QString tail = w.Label1Tail->isVisible() ? w.Label1Tail->text() + " " : QString();
+    QCOMPARE(w.Label1->text() + " " + tail + w.About->text() + " " + w.Label2->text(),
              QStringLiteral("This wizard will guide through the the process of creating a "
                             "Lumivane screen saver for Windows."));
     QCOMPARE(w.NextLabel->text(), QStringLiteral("Click 'Next' to continue."));
@@ -123,13 +124,6 @@ class WizardFlowTest : public QObject {
                                                 label->wordWrap() ? label->width() : 0);
             qInfo("%s at %g: text %d x %d in %d x %d", qPrintable(where), scale, needed.width(),
                   needed.height(), label->width(), label->height());
-            // Known: a line of a sentence longer than the page from its place (the Welcome
-            // page's first line at 144 dpi in Wine's Tahoma, 320 of 318 pixels) would have to
-            // break into the next line of the sentence, which the page does not do yet.
-            if (!label->wordWrap() &&
-                needed.width() > label->parentWidget()->width() - label->x()) {
-              QEXPECT_FAIL("", "a line of a sentence wider than its page from its place", Continue);
-            }
             QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
                      qPrintable(where + " cuts \"" + label->text() + "\""));
           }
@@ -148,12 +142,47 @@ class WizardFlowTest : public QObject {
     QCOMPARE(sound->geometry(), QRect(43, 68, 410, qMax(25, needed)));
   }
 
+  // A sentence's first line that does not fit its page from its place (the Welcome page's at
+  // 144 dpi in Wine's Tahoma) gives its last words, as few as it takes, to the label that
+  // opens the next line; one that fits keeps them.
+  void aLineTooLongForItsPageGivesItsLastWordsToTheNextLine() {
+    QWidget page;
+    page.resize(160, 100);
+    const QString sentence = QStringLiteral("one two three four five six seven eight");
+    QLabel* line = lv::AddLabel(&page, "line", sentence, {10, 10, 0, 13}, lv::LabelSize::ToText);
+    QLabel* next = lv::AddLabel(&page, "next", QString(), {10, 23, 0, 13}, lv::LabelSize::Fixed);
+    QVERIFY(lv::BreakLineInto(line, next));
+    QCOMPARE(line->text() + " " + next->text(), sentence);
+    QVERIFY(!line->text().isEmpty());
+    for (const qreal scale : lv::TextScales(line)) {
+      QVERIFY(lv::TextSizeAt(line->font(), line->text(), scale).width() <= page.width() - 10);
+    }
+    // One word more on the line would not have fitted.
+    const QString longer = line->text() + " " + next->text().section(' ', 0, 0);
+    bool fits = true;
+    for (const qreal scale : lv::TextScales(line)) {
+      fits = fits && lv::TextSizeAt(line->font(), longer, scale).width() <= page.width() - 10;
+    }
+    QVERIFY(!fits);
+    QVERIFY(page.rect().contains(line->geometry()));
+
+    QLabel* shortLine = lv::AddLabel(&page, "short", QStringLiteral("one two"), {10, 50, 0, 13},
+                                     lv::LabelSize::ToText);
+    QLabel* untouched = lv::AddLabel(&page, "untouched", QStringLiteral("x"), {10, 63, 0, 13},
+                                     lv::LabelSize::Fixed);
+    QVERIFY(!lv::BreakLineInto(shortLine, untouched));
+    QCOMPARE(shortLine->text(), QStringLiteral("one two"));
+    QCOMPARE(untouched->text(), QStringLiteral("x"));
+  }
+
   // Each piece of a sentence made of labels and links starts a word space after the text
   // before it, or right after it for a comma: no gaps, no overlaps.
   void sentencesReadAsOne() {
     const TWelcomeFrame& w = *wizard->WelcomeFrame;
+    std::vector<const QLabel*> welcome = {w.About, w.Label2};
+    if (w.Label1Tail->isVisible()) welcome.insert(welcome.begin(), w.Label1Tail);
     const std::vector<std::vector<const QLabel*>> lines = {
-        {w.About, w.Label2},
+        welcome,
         {about->Label1, about->HomePage, about->Label2, about->Support, about->Label3,
          about->Label4},
         {about->Label5, about->Reportb},
