@@ -103,8 +103,9 @@ class CompilerTest : public QObject {
     QCOMPARE(page->Descr->pos(), QPoint(43, 68));
     QCOMPARE(page->TLabe->text(), QStringLiteral("Status :"));
     QCOMPARE(page->TLabe->pos(), QPoint(60, 116));
-    QVERIFY(page->TLabe->width() >= 38);  // wider where its text needs it
-    QCOMPARE(page->TLabe->height(), 13);
+    // Wider and taller where its text needs it in the face in use (Wine's Tahoma at 144 dpi).
+    QVERIFY(page->TLabe->width() >= 38);
+    QVERIFY(page->TLabe->height() >= 13);
     QCOMPARE(page->StatusLabel->pos(), QPoint(104, 116));
     QVERIFY(page->StatusLabel->text().isEmpty());
     QCOMPARE(page->ProgressBar->geometry(), QRect(60, 130, 375, 19));

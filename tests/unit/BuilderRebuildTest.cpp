@@ -39,7 +39,10 @@ TEST(BuilderRebuild, TemporaryFilesOfKilledBuildsOfTheSameShowAreRemoved) {
   const std::vector<std::string> kept = {
       ".Show.scr.lvbuild-0abc12y",    // not a suffix a build makes: too short
       ".Show.scr.lvbuild-0abc12yz9",  // too long
-      ".Show.scr.lvbuild-0ABC12YZ",   // letters a build does not use
+#ifndef _WIN32
+      // Letters a build does not use (on Windows the same name as the leftover above).
+      ".Show.scr.lvbuild-0ABC12YZ",
+#endif
       ".Other.scr.lvbuild-0abc12yz",  // another show's
       "Show.scr.lvbuild-0abc12yz",    // not hidden
   };
