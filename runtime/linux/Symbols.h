@@ -23,27 +23,21 @@
 
 namespace lv::runtime {
 
+// A table of one library's functions: each null where the library or the function is
+// missing; Complete true when every function of the list was found.
 #define LV_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
+#define LV_FUNCTION_TABLE(Table, LIST) \
+  struct Table {                       \
+    LIST(LV_FUNCTION_POINTER)          \
+    bool Complete = true;              \
+  };
 
-// Each table's functions are null where the library or the function is missing; Complete is
-// true when every function of the list was found.
-struct TX11 {
-  LV_X11_FUNCTIONS(LV_FUNCTION_POINTER)
-  bool Complete = true;
-};
-struct TXrandr {
-  LV_XRANDR_FUNCTIONS(LV_FUNCTION_POINTER)
-  bool Complete = true;
-};
-struct TXinerama {
-  LV_XINERAMA_FUNCTIONS(LV_FUNCTION_POINTER)
-  bool Complete = true;
-};
-struct TAlsa {
-  LV_ALSA_FUNCTIONS(LV_FUNCTION_POINTER)
-  bool Complete = true;
-};
+LV_FUNCTION_TABLE(TX11, LV_X11_FUNCTIONS)
+LV_FUNCTION_TABLE(TXrandr, LV_XRANDR_FUNCTIONS)
+LV_FUNCTION_TABLE(TXinerama, LV_XINERAMA_FUNCTIONS)
+LV_FUNCTION_TABLE(TAlsa, LV_ALSA_FUNCTIONS)
 
+#undef LV_FUNCTION_TABLE
 #undef LV_FUNCTION_POINTER
 
 const TX11& X11();            // libX11.so.6
