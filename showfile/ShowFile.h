@@ -2,7 +2,9 @@
 //
 // Payload (all integers little-endian, no gaps, no alignment; Np photos, No order entries):
 //   0           1 byte         Reserved: bit 0 set asks that photos larger than the screen be
-//                              shrunk to fit it; other bits are written as 0 and ignored
+//                              shrunk to fit it, bit 1 for a fade from each slide to the next,
+//                              bit 2 for the slides in random order; other bits are written
+//                              as 0 and ignored
 //   1           4 bytes        SoundSize: length of the sound block, 0 for no sound
 //   5           2 bytes        PhotoHigh = Np - 1
 //   7           4 bytes x Np   Size of each photo, in photo-table order
@@ -38,6 +40,11 @@ inline constexpr std::uint8_t kReservedValue = 0;
 // Bit of Reserved: photos larger than the screen are shrunk to fit it, keeping their
 // proportions. Clear, photos are shown at their natural size.
 inline constexpr std::uint8_t kReservedFitToScreen = 0x01;
+// Bit of Reserved: each slide fades into the next. Clear, the change is a cut.
+inline constexpr std::uint8_t kReservedFade = 0x02;
+// Bit of Reserved: each start draws a new random order in which every slide comes once per
+// round. Clear, the slides come in the order the file lists them.
+inline constexpr std::uint8_t kReservedShuffle = 0x04;
 
 // Bytes from Reserved to the end of the last order entry.
 constexpr std::uint64_t HeaderSize(std::uint64_t photos, std::uint64_t orderEntries) {
