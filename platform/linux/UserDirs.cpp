@@ -35,6 +35,10 @@ std::string CacheHome() {
   return EnvOr("XDG_CACHE_HOME", HomeDir() + "/.cache");
 }
 
+std::string ConfigHome() {
+  return EnvOr("XDG_CONFIG_HOME", HomeDir() + "/.config");
+}
+
 std::string PreviewFolder() {
   return EnvOr("XDG_RUNTIME_DIR", CacheHome()) + "/lumivane";
 }

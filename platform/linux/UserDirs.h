@@ -6,9 +6,10 @@
 
 namespace lv::platform {
 
-std::string HomeDir();    // $HOME, else the password database's entry
-std::string DataHome();   // $XDG_DATA_HOME, else ~/.local/share
-std::string CacheHome();  // $XDG_CACHE_HOME, else ~/.cache
+std::string HomeDir();     // $HOME, else the password database's entry
+std::string DataHome();    // $XDG_DATA_HOME, else ~/.local/share
+std::string CacheHome();   // $XDG_CACHE_HOME, else ~/.cache
+std::string ConfigHome();  // $XDG_CONFIG_HOME, else ~/.config
 
 // The per-user folder that holds the preview show: $XDG_RUNTIME_DIR/lumivane, else
 // $XDG_CACHE_HOME/lumivane. Never a shared path under /tmp.
