@@ -1,0 +1,93 @@
+# Sourced by the end-to-end tests of lvsaver's idle sources: a scratch HOME and
+# XDG_RUNTIME_DIR (so the compositor's Wayland socket, its Xwayland's authority file and
+# everything a desktop keeps there are the test's own), a headless mutter or kwin_wayland
+# started in them, and helpers to wait for what a program prints. Run the test under with-xvfb
+# (a network namespace of its own, so Xwayland's and the shows' abstract sockets are private)
+# and dbus-run-session (a session bus of its own).
+scratch=$(mktemp -d)
+pids=()
+cleanup() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[$i]}" 2>/dev/null || true
+    wait "${pids[$i]}" 2>/dev/null || true
+  done
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -p "$HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
+# Xwayland's sockets go where every X server's do; a desktop's start-up makes the folder so.
+[ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
+
+fail() {
+  echo "$test_name: $*" >&2
+  local log
+  for log in "$scratch"/*.log; do
+    [ -f "$log" ] || continue
+    echo "--- ${log##*/}" >&2
+    tail -n 15 "$log" >&2
+  done
+  exit 1
+}
+
+# in_background NAME COMMAND...: runs the command with its output in $scratch/NAME.log; it is
+# ended with the test. Its process id is in $last_pid.
+in_background() {
+  local name=$1
+  shift
+  "$@" >"$scratch/$name.log" 2>&1 &
+  last_pid=$!
+  pids+=("$last_pid")
+}
+
+# wait_for SECONDS COMMAND...: until the command succeeds.
+wait_for() {
+  local until=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -lt "$until" ] || return 1
+    sleep 0.1
+  done
+}
+
+# The compositor on a Wayland socket in the scratch runtime folder, WAYLAND_DISPLAY naming it
+# once it listens.
+wayland_listens() { [ -S "$XDG_RUNTIME_DIR/wayland-lv" ]; }
+start_mutter() {
+  in_background mutter mutter --wayland --headless --virtual-monitor 1280x720 \
+    --wayland-display wayland-lv
+  compositor=$last_pid
+  wait_for 20 wayland_listens || fail "mutter did not start"
+  export WAYLAND_DISPLAY=wayland-lv
+}
+# The packaged kwin_wayland carries file capabilities that a container may refuse to execute;
+# a plain copy runs as any program does.
+start_kwin() {
+  cp "$(command -v kwin_wayland)" "$scratch/kwin_wayland"
+  QT_QPA_PLATFORM=offscreen in_background kwin "$scratch/kwin_wayland" --virtual \
+    --width 1280 --height 720 --socket wayland-lv --xwayland
+  compositor=$last_pid
+  wait_for 20 wayland_listens || fail "kwin_wayland did not start"
+  export WAYLAND_DISPLAY=wayland-lv
+}
+
+# Lines a program prints, one notice each: next_line NAME EXPECTED SECONDS checks that the next
+# line of $scratch/NAME.log not read before comes within SECONDS and is EXPECTED;
+# no_line NAME SECONDS that none comes in that time.
+declare -A lines_read
+has_new_line() { [ "$(wc -l <"$scratch/$1.log")" -gt "${lines_read[$1]:-0}" ]; }
+next_line() {
+  wait_for "$3" has_new_line "$1" || fail "$1 printed no \"$2\" within $3 s"
+  lines_read[$1]=$((${lines_read[$1]:-0} + 1))
+  local line
+  line=$(sed -n "${lines_read[$1]}p" "$scratch/$1.log")
+  [ "$line" = "$2" ] || fail "$1 printed \"$line\" where \"$2\" was due"
+}
+no_line() {
+  sleep "$2"
+  ! has_new_line "$1" || fail "$1 printed \"$(tail -n 1 "$scratch/$1.log")\" too early"
+}
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
