@@ -1,14 +1,18 @@
-// The data side of the runtime: reading the payload of the running show file, loading one
-// photo into the slide image, and the slide sequencer that the window's timer drives.
+// The data side of the runtime: reading the payload of the running show file, the show's state
+// and loading one photo into the slide image.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <vector>
 
 #include "jpeg/JpegSession.h"
 #include "runtime/LargeBuffer.h"
 #include "runtime/Screen.h"
 #include "runtime/ShowFileReader.h"
+#include "runtime/SlideDecode.h"
+#include "runtime/SlideOrder.h"
 #include "runtime/SoundOutput.h"
 #include "showfile/ShowFile.h"
 
@@ -26,21 +30,27 @@ struct TShowState {
   // Bits per pixel of the display, taken once when the program starts.
   int DisplayDepth = 24;
 
-  // The show asks photos larger than the screen to be shrunk to fit it (Reserved's bit 0).
+  // What the show asks for in its Reserved byte: photos larger than the screen shrunk to fit
+  // it (bit 0), a fade from each slide to the next (bit 1), the slides in random order (bit 2).
   bool FitToScreen = false;
+  bool Fade = false;
+  bool Shuffle = false;
 
   show::TPhotos Photos;                   // TPhotos: Offset and Size of every photo
   show::TOrder Order;                     // TOrder: one entry per slide, as stored
   TMappedBytes SoundData;                 // the WAV image, mapped from the show file; empty
                                           // without a playable sound
   std::uint16_t OrderPos = 0;             // the current order entry
+  std::deque<std::uint16_t> Upcoming;     // the entries after it, to the end of their round
+  TRandom Random{SystemSeed()};           // draws the rounds of a shuffled show
   bool Started = false;                   // set by the first tick
   bool Retry = false;                     // the last tick's decode was interrupted
   std::vector<std::uint8_t> ImageHeader;  // the slide image (Dib.h); empty until the first
   TLargeBuffer ImageBits;                 // photo has been loaded
+  // The decode of the next entry's photo, started once a slide is on the screen; it reads
+  // from File, so it is declared after it and stopped before File closes.
+  std::unique_ptr<TSlideDecode> Next = std::make_unique<TSlideDecode>();
 };
-
-enum class TLoadResult { Loaded, Failed, Interrupted };
 
 // Reads the header of the payload, maps its sound from the show file and starts the sound
 // looping: the sound is neither read nor copied before the show starts, and is held once,
@@ -51,20 +61,13 @@ enum class TLoadResult { Loaded, Failed, Interrupted };
 bool ReadPayload(TShowState& show, SoundOutput& sound);
 
 // Decodes the photo whose JPEG data are the size bytes at offset of the show file for a screen
-// of the given size and makes it the slide image. The decoder reads those bytes from the show
-// file a bufferful at a time as it goes; they are never held whole. Fails when the file ends before
-// offset + size, the decoder rejects the data or memory runs out; is interrupted when `stop`
-// asks for it. The previous slide image then stays.
+// of the given size (DecodePhoto) and makes it the slide image. The previous slide image stays
+// unless it is loaded.
 TLoadResult LoadPhoto(TShowState& show, std::uint32_t offset, std::uint32_t size,
                       TScreenSize screen, jpeg::TStopCheck stop = {});
 
-// One tick of the show: the first tick shows entry 0, each later one the next entry, after
-// the last entry entry 0 again. Loads the entry's photo, posts a paint and sets timer 0 to the
-// entry's time. The photo decodes on a thread of its own while this thread keeps asking the
-// screen for end requests (and lets it work ahead, Screen::WhileDecoding): a waiting message
-// that ends the show (for a pointer that was at start) interrupts the decode: the timer then runs
-// for the shortest period and its tick tries the same entry again, after the waiting message has
-// ended the show. False when the photo cannot be loaded or the entry names no photo.
-bool TimerTick(TShowState& show, Screen& screen, TPoint start);
+// What a photo of the show is decoded for on the screen: the size that serves every monitor
+// (DecodeSize), the display's colours and the show's fit.
+TSlideRequest SlideRequest(const TShowState& show, Screen& screen, jpeg::TStopCheck stop = {});
 
 }  // namespace lv::runtime

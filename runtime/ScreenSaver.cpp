@@ -5,6 +5,7 @@
 
 #include "runtime/Dib.h"
 #include "runtime/MonitorLayout.h"
+#include "runtime/Sequencer.h"
 #include "runtime/SlideShrink.h"
 
 namespace lv::runtime {
@@ -17,11 +18,12 @@ void Release(Buffer& buffer) {
 }
 
 // Takes the window off the screen first, whatever the sound output then takes to stop; stops
-// the timer and the sound before the buffers the sound may read go away. Running it again
-// finds nothing left to release.
+// the timer, a decode under way and the sound before the buffers they may use go away. Running
+// it again finds nothing left to release.
 void Close(TScreenSaver& saver) {
   saver.Window.HideWindow();
   saver.Window.KillTimer();
+  saver.Show.Next->Stop();
   saver.Sound.Stop();
   Release(saver.Show.SoundData);
   Release(saver.Show.ImageHeader);
@@ -42,8 +44,7 @@ bool ScreenSaverWndProc(TScreenSaver& saver, const Message& message) {
     case MessageKind::Paint:
       return PaintSlide(saver);
     case MessageKind::Timer:
-      Release(saver.Shrunk);  // made again for the slide the tick loads
-      return TimerTick(saver.Show, saver.Window, saver.StartCursorPos);
+      return TimerTick(saver);
     case MessageKind::MouseMove:
       if (EndsShow(message, saver.StartCursorPos))
         saver.Window.PostMessage(Message{MessageKind::Destroy});

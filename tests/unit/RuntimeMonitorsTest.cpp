@@ -18,7 +18,7 @@ using runtime::MessageKind;
 using namespace two_monitors;
 constexpr std::uint32_t kColour = 0x0000C800;  // kGreen as a COLORREF
 
-// The show of one slide of `photo` on green, painted once on `screen`.
+// The show of one slide of `photo` on green, painted once on `screen` by its first tick.
 struct Painted {
   CraftedShow file;
   FakeSound sound;
@@ -33,7 +33,6 @@ struct Painted {
     saver.Show.DisplayDepth = screen.depth;
     EXPECT_TRUE(ScreenSaverWndProc(saver, Message{MessageKind::Create}));
     EXPECT_TRUE(ScreenSaverWndProc(saver, Message{MessageKind::Timer}));
-    EXPECT_TRUE(ScreenSaverWndProc(saver, Message{MessageKind::Paint}));
   }
 };
 

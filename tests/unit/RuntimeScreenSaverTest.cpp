@@ -2,6 +2,7 @@
 // centred on the entry's colour, the pointer tolerance and the close.
 #include <gtest/gtest.h>
 
+#include "runtime/Sequencer.h"
 #include "tests/unit/RuntimeSupport.h"
 
 namespace lv::testing {
@@ -63,8 +64,8 @@ TEST_F(ShowFixture, TicksShowEntryZeroFirstThenAdvanceAndWrap) {
     EXPECT_TRUE(saver.Show.Started);
     EXPECT_EQ(saver.Show.OrderPos, positions[i]);
     EXPECT_EQ(runtime::dib::ReadInfoHeader(saver.Show.ImageHeader.data()).Width, widths[i]);
-    ASSERT_EQ(screen.posted.size(), 1u);
-    EXPECT_EQ(screen.posted[0].Kind, MessageKind::Paint);
+    EXPECT_TRUE(screen.posted.empty());  // the tick paints the slide itself
+    EXPECT_EQ(screen.paints, static_cast<int>(i) + 1);
     EXPECT_EQ(screen.timer, periods[i]);
   }
 }
@@ -72,7 +73,6 @@ TEST_F(ShowFixture, TicksShowEntryZeroFirstThenAdvanceAndWrap) {
 TEST_F(ShowFixture, PaintFillsTheEntrysColourAndCentresThePhoto) {
   Create();
   ASSERT_TRUE(Deliver(MessageKind::Timer));
-  ASSERT_TRUE(Deliver(MessageKind::Paint));
   ASSERT_EQ(screen.fills.size(), 1u);
   EXPECT_EQ(screen.fills[0].colorref, 0x00112233u);
   EXPECT_EQ(screen.fills[0].width, 1024);
@@ -85,7 +85,6 @@ TEST_F(ShowFixture, PaintFillsTheEntrysColourAndCentresThePhoto) {
   // A photo larger than the screen is centred too: the part of it that the screen shows
   // covers the screen.
   ASSERT_TRUE(Deliver(MessageKind::Timer));
-  ASSERT_TRUE(Deliver(MessageKind::Paint));
   EXPECT_EQ(screen.fills.back().colorref, 0x00445566u);
   EXPECT_EQ(screen.draws.back().left, 0);
   EXPECT_EQ(screen.draws.back().top, 0);
@@ -124,13 +123,13 @@ TEST(RuntimeTick, AnEndRequestThatComesWhileThePhotoDecodesStopsTheDecode) {
     }
     void WhileDecoding() override { ++waits; }
   } screen;
-  runtime::TShowState show = file.State();
   FakeSound sound;
-  ASSERT_TRUE(runtime::ReadPayload(show, sound));
-  EXPECT_TRUE(runtime::TimerTick(show, screen, {}));
+  runtime::TScreenSaver saver{screen, sound, file.State(), {}};
+  ASSERT_TRUE(runtime::ReadPayload(saver.Show, sound));
+  EXPECT_TRUE(runtime::TimerTick(saver));
   EXPECT_EQ(screen.endChecks, 3);
   EXPECT_GE(screen.waits, 1);                          // the screen had the waits
-  EXPECT_TRUE(show.ImageBits.empty());                 // stopped, not decoded to the end
+  EXPECT_TRUE(saver.Show.ImageBits.empty());           // stopped, not decoded to the end
   EXPECT_EQ(screen.timer, runtime::kShortestTimerMs);  // the tick tries the entry again
   EXPECT_TRUE(screen.posted.empty());
 }
@@ -149,7 +148,7 @@ TEST_F(ShowFixture, AnInterruptedTickThatEndsNothingShowsTheSameEntryAgain) {
   ASSERT_TRUE(Deliver(MessageKind::Timer));
   EXPECT_EQ(saver.Show.OrderPos, 2);  // the same entry, now shown
   EXPECT_EQ(runtime::dib::ReadInfoHeader(saver.Show.ImageHeader.data()).Width, 601);
-  EXPECT_EQ(screen.posted.back().Kind, MessageKind::Paint);
+  EXPECT_EQ(screen.draws.back().width, 601);
   EXPECT_EQ(screen.timer, 65535000u);
 }
 

@@ -44,6 +44,7 @@ struct FakeScreen : runtime::Screen {
   std::vector<runtime::Message> posted;
   std::optional<std::uint32_t> timer;  // the running timer's period
   std::vector<std::uint32_t> timerPeriods;
+  std::vector<int> paintsAtTimer;  // how many paints had ended when each timer was set
   std::vector<Fill> fills;
   std::vector<Draw> draws;
   int paints = 0;
@@ -80,6 +81,7 @@ struct FakeScreen : runtime::Screen {
   void SetTimer(std::uint32_t milliseconds) override {
     timer = milliseconds;
     timerPeriods.push_back(milliseconds);
+    paintsAtTimer.push_back(paints);
   }
   void KillTimer() override { timer.reset(); }
   // Queues the tick of the running timer.

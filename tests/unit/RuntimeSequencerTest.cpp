@@ -1,0 +1,152 @@
+// The sequencer over a fake screen: each slide's photo decoded ahead while the slide before it
+// stands, its time counted from its paint, a late decode waited for, input that ends the show
+// during a decode ahead, and the random order of a shuffled show.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+
+#include "runtime/Sequencer.h"
+#include "tests/unit/RuntimeSupport.h"
+
+namespace lv::testing {
+namespace {
+
+using runtime::Message;
+using runtime::MessageKind;
+
+// A small progressive photo whose decode takes seconds: its last scan repeated `scans` times.
+Bytes SlowPhoto(int scans) {
+  fixtures::JpegOptions progressive;
+  progressive.progressive = true;
+  return fixtures::WithLastScanRepeated(fixtures::EncodeJpeg(
+                                            2000, 2000,
+                                            [](int, int) {
+                                              return fixtures::Rgb{100, 120, 140};
+                                            },
+                                            progressive),
+                                        scans);
+}
+
+int Width(const runtime::TShowState& show) {
+  return runtime::dib::ReadInfoHeader(show.ImageHeader.data()).Width;
+}
+
+struct Sequence {
+  CraftedShow file;
+  FakeScreen screen;
+  FakeSound sound;
+  runtime::TScreenSaver saver{screen, sound, file.State(), {}};
+
+  explicit Sequence(const Bytes& payload) : file(payload) {
+    EXPECT_TRUE(ScreenSaverWndProc(saver, Message{MessageKind::Create}));
+    screen.queue.clear();  // the first tick, which the test delivers itself
+  }
+  bool Tick() { return ScreenSaverWndProc(saver, Message{MessageKind::Timer}); }
+};
+
+TEST(RuntimeSequencer, EachSlideIsPaintedThenTimedAndTheNextPhotoDecodesAhead) {
+  Sequence show{
+      Payload({{0, 3, 0x00112233}, {1, 7, 0x00445566}, {2, 0, 0x00778899}},
+              {fixtures::MakeJpeg(11, 5, {200, 30, 30}), fixtures::MakeJpeg(13, 5, {30, 200, 30}),
+               fixtures::MakeJpeg(17, 5, {30, 30, 200})})};
+  const std::vector<int> widths = {11, 13, 17, 11};
+  const std::vector<std::uint16_t> next = {1, 2, 0, 1};
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(show.Tick());
+    EXPECT_EQ(Width(show.saver.Show), widths[i]);
+    // The timer was set once the slide had been painted, not before.
+    EXPECT_EQ(show.screen.paintsAtTimer.back(), static_cast<int>(i) + 1);
+    // The next entry's photo decodes while this slide stands.
+    EXPECT_TRUE(show.saver.Show.Next->Holds(next[i]));
+  }
+  EXPECT_EQ(show.screen.timerPeriods, (std::vector<std::uint32_t>{3000, 7000, 10, 3000}));
+}
+
+TEST(RuntimeSequencer, ADecodeSlowerThanTheSlidesTimeIsWaitedForWithTheSlideStanding) {
+  Sequence show{Payload({{0, 0, 0x00112233}, {1, 1, 0x00445566}},
+                        {fixtures::MakeJpeg(11, 5, {200, 30, 30}), SlowPhoto(40)})};
+  ASSERT_TRUE(show.Tick());
+  const int checks = show.screen.endChecks;
+  ASSERT_TRUE(show.Tick());                      // at once: the slow photo is still decoding
+  EXPECT_GT(show.screen.endChecks, checks + 1);  // waited, asking for end requests
+  EXPECT_EQ(show.screen.draws.size(), 2u);
+  EXPECT_EQ(show.screen.draws.back().width, 1024);  // the slow photo, shown whole
+  EXPECT_EQ(show.screen.paintsAtTimer.back(), 2);
+  EXPECT_EQ(show.screen.timer, 1000u);
+}
+
+TEST(RuntimeSequencer, InputDuringADecodeAheadEndsTheShowAtOnce) {
+  using Clock = std::chrono::steady_clock;
+  Sequence show{Payload({{0, 5, 0x00112233}, {1, 5, 0x00445566}},
+                        {fixtures::MakeJpeg(11, 5, {200, 30, 30}), SlowPhoto(900)})};
+  ASSERT_TRUE(show.Tick());
+  ASSERT_TRUE(show.saver.Show.Next->Holds(1));
+  show.screen.input.push_back(Message{MessageKind::KeyDown});
+  const auto before = Clock::now();
+  EXPECT_TRUE(Pump(show.saver, show.screen));
+  // The decode of the photo that takes seconds was stopped, not finished.
+  EXPECT_LT(Clock::now() - before, std::chrono::seconds(1));
+  EXPECT_FALSE(show.saver.Show.Next->Holds(1));
+  EXPECT_EQ(show.screen.Count(MessageKind::Quit), 1);
+  EXPECT_EQ(show.screen.draws.size(), 1u);
+}
+
+// A shuffled show of `count` slides, each with its own time and colour.
+Bytes ShuffledShow(int count) {
+  show::TOrder order;
+  std::vector<Bytes> photos;
+  for (int i = 0; i < count; ++i) {
+    order.push_back({static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 1),
+                     static_cast<std::uint32_t>(0x010101 * (i + 1))});
+    photos.push_back(fixtures::MakeJpeg(4 + i, 3, {static_cast<std::uint8_t>(10 * i), 0, 0}));
+  }
+  return Payload(order, photos, {}, show::kReservedValue | show::kReservedShuffle);
+}
+
+TEST(RuntimeSequencer, AShuffledShowShowsEverySlideOncePerRoundNeverTwiceInARow) {
+  for (const int count : {1, 2, 3, 7}) {
+    SCOPED_TRACE(count);
+    Sequence show{ShuffledShow(count)};
+    show.saver.Show.Random.seed(20261218);
+    std::vector<int> shown;
+    for (int tick = 0; tick < 6 * count; ++tick) {
+      ASSERT_TRUE(show.Tick());
+      const int entry = show.saver.Show.OrderPos;
+      shown.push_back(entry);
+      // Each slide keeps its own photo, time and colour.
+      EXPECT_EQ(Width(show.saver.Show), 4 + entry);
+      EXPECT_EQ(show.screen.timer, 1000u * static_cast<std::uint32_t>(entry + 1));
+      EXPECT_EQ(show.screen.fills.back().colorref,
+                0x010101u * static_cast<std::uint32_t>(entry + 1));
+    }
+    for (int round = 0; round < 6; ++round) {
+      const std::set<int> once(shown.begin() + round * count, shown.begin() + (round + 1) * count);
+      EXPECT_EQ(once.size(), static_cast<std::size_t>(count)) << "round " << round;
+    }
+    for (std::size_t i = 1; count > 1 && i < shown.size(); ++i) EXPECT_NE(shown[i], shown[i - 1]);
+    if (count == 7) {
+      // Rounds differ from the stored order and from one another.
+      const std::vector<int> first(shown.begin(), shown.begin() + count);
+      const std::vector<int> second(shown.begin() + count, shown.begin() + 2 * count);
+      EXPECT_NE(first, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+      EXPECT_NE(first, second);
+    }
+  }
+}
+
+TEST(RuntimeSequencer, ShowsWithoutTheShuffleBitKeepTheStoredOrder) {
+  Sequence show{Payload({{2, 1, 0}, {0, 1, 0}, {1, 1, 0}, {0, 1, 0}},
+                        {fixtures::MakeJpeg(5, 3, {1, 2, 3}), fixtures::MakeJpeg(6, 3, {1, 2, 3}),
+                         fixtures::MakeJpeg(7, 3, {1, 2, 3})})};
+  std::vector<int> widths;
+  for (int tick = 0; tick < 8; ++tick) {
+    ASSERT_TRUE(show.Tick());
+    widths.push_back(Width(show.saver.Show));
+  }
+  EXPECT_EQ(widths, (std::vector<int>{7, 5, 6, 5, 7, 5, 6, 5}));
+}
+
+}  // namespace
+}  // namespace lv::testing
