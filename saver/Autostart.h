@@ -1,0 +1,18 @@
+// The XDG autostart entry that starts the watcher at each login:
+// $XDG_CONFIG_HOME/autostart/lumivane-saver.desktop, running lvsaver from the install folder.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace lv::saver {
+
+std::string AutostartPath();
+// The entry's text for the watcher program at path; nothing when the path cannot be written
+// into a desktop entry (it holds a line break or another control character).
+std::optional<std::string> AutostartEntry(const std::string& program);
+// Writes the entry whole or not at all; a message naming the file when it failed, else empty.
+std::string WriteAutostart(const std::string& program);
+void RemoveAutostart();
+
+}  // namespace lv::saver

@@ -1,0 +1,87 @@
+#include "saver/SaverInstall.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "InstallNames.h"
+#include "platform/Paths.h"
+#include "platform/System.h"
+#include "platform/linux/ScreenSaverInstall.h"
+#include "saver/Autostart.h"
+#include "saver/OtherSaver.h"
+#include "saver/WatcherKey.h"
+
+namespace lv::saver {
+
+std::string CheckShow(const std::string& show) {
+  if (show.empty()) return "No show was given";
+  std::error_code error;
+  const auto status = std::filesystem::status(show, error);
+  if (!std::filesystem::exists(status)) return "The show " + show + " does not exist";
+  if (!std::filesystem::is_regular_file(status)) return show + " is not a show file";
+  char magic[4] = {};
+  std::ifstream(show, std::ios::binary).read(magic, sizeof magic);
+  if (magic[0] == 'M' && magic[1] == 'Z')
+    return show + " is a show for Windows; build the show for Linux to make it the screen saver";
+  if (std::string_view(magic, sizeof magic) !=
+      "\x7f"
+      "ELF")
+    return show + " is not a show file (shows are built by the Lumivane wizard or lvbuild)";
+  if (::access(show.c_str(), X_OK) != 0) return "The show " + show + " cannot be run (no run bit)";
+  return {};
+}
+
+std::string WatcherProgram() {
+  return platform::InstallFolder() + names::kSaverProgram;
+}
+
+InstallOutcome Install(const std::string& show, Milliseconds wait, bool lockOnResume) {
+  if (std::string why = CheckShow(show); !why.empty()) return {false, why};
+  if (wait < kShortestWait || wait > kLongestWait) return {false, "The wait must be " + WaitRule()};
+  const std::string program = WatcherProgram();
+  if (::access(program.c_str(), X_OK) != 0)
+    return {false, "The watcher " + program + " is missing: install Lumivane again"};
+  if (!AutostartEntry(program)) return {false, "The watcher's path " + program + " is unusable"};
+
+  std::error_code error;
+  const SaverSettings settings{std::filesystem::absolute(show, error).lexically_normal(), wait,
+                               lockOnResume};
+  if (std::string failure = WriteSettings(settings); !failure.empty())
+    return {false, "The screen saver was not installed: " + failure};
+  if (std::string failure = WriteAutostart(program); !failure.empty())
+    return {false, "The screen saver was not installed: " + failure};
+
+  InstallOutcome outcome{true, {}};
+  if (XScreenSaverRuns()) {
+    const auto note = platform::InstallScreenSaver(settings.Show);
+    outcome.Message = note ? *note
+                           : "xscreensaver runs on this display: it runs the show, with its own "
+                             "wait, while it runs";
+  }
+  if (!StopWatcher()) return {false, "The running watcher did not stop; the settings are saved"};
+  if (std::string failure = StartWatcher(program); !failure.empty()) {
+    outcome.Message +=
+        (outcome.Message.empty() ? "" : "\n") + failure + "; it starts again at the next login";
+  }
+  return outcome;
+}
+
+void Uninstall() {
+  StopWatcher();
+  RemoveAutostart();
+  RemoveSettings();
+}
+
+SaverStatus Status() {
+  SaverStatus status;
+  status.Read = ReadSettings();
+  if (!status.Read.Settings.Show.empty()) status.ShowProblem = CheckShow(status.Read.Settings.Show);
+  status.AutostartPresent = platform::FileExists(AutostartPath());
+  status.WatcherRunning = WatcherRuns();
+  status.XScreenSaverRunning = XScreenSaverRuns();
+  return status;
+}
+
+}  // namespace lv::saver

@@ -1,0 +1,70 @@
+#include "saver/ShowProcess.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <systemd/sd-event.h>
+
+#include <cstring>
+#include <utility>
+
+#include "platform/linux/Shell.h"
+
+extern char** environ;
+
+namespace lv::saver {
+
+ShowProcess::ShowProcess(sd_event* loop, std::function<void()> ended)
+    : Loop(sd_event_ref(loop)), Ended(std::move(ended)) {}
+
+ShowProcess::~ShowProcess() {
+  Stop();
+  sd_event_source_unref(Child);
+  sd_event_unref(Loop);
+}
+
+bool ShowProcess::Start(const std::string& show, std::string& why) {
+  // The show starts with every signal at its default and none blocked, as from a shell.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  char startArgument[] = "/s";
+  char* argv[] = {const_cast<char*>(show.c_str()), startArgument, nullptr};
+  pid_t pid = -1;
+  const int result = posix_spawn(&pid, show.c_str(), nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
+  if (result != 0) {
+    why = std::strerror(result);
+    return false;
+  }
+  sd_event_source_unref(Child);
+  Child = nullptr;
+  if (sd_event_add_child(Loop, &Child, pid, WEXITED, &ShowProcess::OnExit, this) < 0) {
+    ::kill(pid, SIGTERM);
+    why = "the watcher cannot follow the show's process";
+    return false;
+  }
+  Pid = pid;
+  return true;
+}
+
+void ShowProcess::Stop() {
+  if (Pid > 0) ::kill(Pid, SIGTERM);
+}
+
+int ShowProcess::OnExit(sd_event_source*, const siginfo_t*, void* self) {
+  auto* process = static_cast<ShowProcess*>(self);
+  process->Pid = -1;
+  process->Ended();
+  return 0;
+}
+
+void LockThisSession() {
+  platform::SpawnDetached({"loginctl", "lock-session"});
+}
+
+}  // namespace lv::saver

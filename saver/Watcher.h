@@ -1,0 +1,80 @@
+// The watcher's decisions, apart from the event loop and the system: the idle source reports
+// idle and input, the session reports its lock or blank, the show's process reports its end,
+// and the watcher decides what happens through WatcherEffects.
+//
+// - Idle for the wait: the show starts, unless the session is locked or blanked, idle is
+//   inhibited, xscreensaver runs, a show of the watcher runs already, or the show file is
+//   missing or unusable (said once per problem, never retried in a loop: the next try is the
+//   next full wait).
+// - The show ends by itself on input; the next full wait without input starts it again.
+// - The session locks or blanks: the watcher ends its show, and starts none while it stays so.
+// - Lock on resume: when the show has ended by input, the session is locked.
+// - The idle source is lost: the show ends and the watcher quits.
+#pragma once
+
+#include <string>
+
+#include "saver/IdleSource.h"
+#include "saver/SaverSettings.h"
+
+namespace lv::saver {
+
+class WatcherEffects {
+ public:
+  virtual ~WatcherEffects() = default;
+  // Why the show cannot run now (see CheckShow); empty when it can.
+  virtual std::string ShowProblem(const std::string& show) = 0;
+  // True while another screen saver (xscreensaver) is the session's.
+  virtual bool OtherSaverRuns() = 0;
+  // Starts the show's process; false with why set when it could not be started. Its end is
+  // reported through Watcher::ShowEnded.
+  virtual bool StartShow(const std::string& show, std::string& why) = 0;
+  // Asks the running show to end.
+  virtual void StopShow() = 0;
+  // Locks the session.
+  virtual void LockSession() = 0;
+  // Tells the user (standard error, the session's log).
+  virtual void Say(const std::string& text) = 0;
+  // Ends the watcher.
+  virtual void Quit(const std::string& why) = 0;
+};
+
+class Watcher : public IdleListener {
+ public:
+  Watcher(SaverSettings settings, IdleSource& source, WatcherEffects& effects);
+
+  // Arms the idle source; false with why set when it could not be.
+  bool Start(std::string& why);
+
+  void UserIdle() override;
+  void UserActive() override;
+  void SourceLost(const std::string& why) override;
+  // The session was locked or blanked (true), or is neither any longer (false).
+  void SessionLocked(bool locked);
+  // The show's process has ended.
+  void ShowEnded();
+  // Ends the show, if one runs, before the watcher quits.
+  void Stop();
+
+  bool ShowRunning() const { return state_ == State::Showing; }
+
+ private:
+  enum class State {
+    Waiting,      // no show
+    Showing,      // a show runs
+    EndedUnseen,  // the show ended by itself and the input that ended it is yet to be reported
+  };
+  void Resumed();
+  void SayOnce(const std::string& text);
+
+  SaverSettings settings_;
+  IdleSource& source_;
+  WatcherEffects& effects_;
+  State state_ = State::Waiting;
+  bool locked_ = false;
+  bool inputDuringShow_ = false;
+  bool stopAsked_ = false;
+  std::string lastSaid_;
+};
+
+}  // namespace lv::saver

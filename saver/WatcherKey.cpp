@@ -1,0 +1,112 @@
+#include "saver/WatcherKey.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include "platform/linux/Shell.h"
+
+namespace lv::saver {
+namespace {
+
+constexpr char kQuit[] = "quit\n";
+constexpr auto kStep = std::chrono::milliseconds(20);
+
+// The key's address in the abstract namespace, and its length.
+socklen_t KeyAddress(sockaddr_un& address) {
+  const std::string name = "LumivaneSaver-" + std::to_string(::getuid());
+  address = {};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path + 1, name.data(), name.size());
+  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+}
+
+// A socket connected to the running watcher; -1 when none runs.
+int ConnectToWatcher() {
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (socket < 0) return -1;
+  sockaddr_un address;
+  const socklen_t length = KeyAddress(address);
+  if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0) return socket;
+  ::close(socket);
+  return -1;
+}
+
+// Waits until done() or the timeout has passed; done()'s last answer.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(kStep);
+  }
+  return true;
+}
+
+}  // namespace
+
+WatcherKey::WatcherKey() {
+  socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (socket_ < 0) return;
+  sockaddr_un address;
+  const socklen_t length = KeyAddress(address);
+  if (::bind(socket_, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+      ::listen(socket_, 8) != 0) {
+    ::close(socket_);
+    socket_ = -1;
+  }
+}
+
+WatcherKey::~WatcherKey() {
+  if (socket_ >= 0) ::close(socket_);
+}
+
+bool WatcherKey::QuitRequested() {
+  const int client = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+  if (client < 0) return false;
+  // Abstract names have no permissions: only the user's own processes are listened to.
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  bool quit = false;
+  if (::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid()) {
+    timeval wait{1, 0};
+    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char request[sizeof kQuit] = {};
+    quit = ::recv(client, request, sizeof kQuit - 1, MSG_WAITALL) ==
+               static_cast<ssize_t>(sizeof kQuit - 1) &&
+           std::memcmp(request, kQuit, sizeof kQuit - 1) == 0;
+  }
+  ::close(client);
+  return quit;
+}
+
+bool WatcherRuns() {
+  const int socket = ConnectToWatcher();
+  if (socket < 0) return false;
+  ::close(socket);
+  return true;
+}
+
+bool StopWatcher(std::chrono::milliseconds timeout) {
+  const int socket = ConnectToWatcher();
+  if (socket < 0) return true;
+  const bool asked = ::send(socket, kQuit, sizeof kQuit - 1, MSG_NOSIGNAL) ==
+                     static_cast<ssize_t>(sizeof kQuit - 1);
+  ::close(socket);
+  return asked && WaitUntil([] { return !WatcherRuns(); }, timeout);
+}
+
+std::string StartWatcher(const std::string& program) {
+  if (!platform::SpawnDetached({program}))
+    return "The watcher " + program + " could not be started";
+  if (!WaitUntil(WatcherRuns, std::chrono::seconds(5)))
+    return "The watcher " + program + " ended at once: it found no idle source in this session";
+  return {};
+}
+
+}  // namespace lv::saver

@@ -1,0 +1,38 @@
+// One watcher per user: the watcher holds an abstract Unix socket, "\0LumivaneSaver-<uid>",
+// for its whole life and listens on it; the kernel frees the name when the process ends, so a
+// killed watcher leaves nothing stale. A second watcher finds the name taken and ends at once.
+// Install and Uninstall stop the running watcher by connecting and asking it to quit.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace lv::saver {
+
+class WatcherKey {
+ public:
+  WatcherKey();  // takes the key if it is free
+  ~WatcherKey();
+  WatcherKey(const WatcherKey&) = delete;
+  WatcherKey& operator=(const WatcherKey&) = delete;
+
+  bool Held() const { return socket_ >= 0; }
+  // The listening socket, readable when a request waits.
+  int Fd() const { return socket_; }
+  // Takes one waiting request: true when a process of this user asked the watcher to quit.
+  bool QuitRequested();
+
+ private:
+  int socket_ = -1;
+};
+
+// True when a watcher of this user runs.
+bool WatcherRuns();
+// Asks the running watcher, if any, to quit and waits until it has ended (up to timeout).
+// False when one still runs then.
+bool StopWatcher(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+// Starts the watcher program as a detached process and waits until it holds the key. A
+// message when it could not be started or ended before it took the key; empty once it runs.
+std::string StartWatcher(const std::string& program);
+
+}  // namespace lv::saver
