@@ -1,9 +1,10 @@
-# Sourced by the end-to-end tests of lvsaver's idle sources: a scratch HOME and
-# XDG_RUNTIME_DIR (so the compositor's Wayland socket, its Xwayland's authority file and
-# everything a desktop keeps there are the test's own), a headless mutter or kwin_wayland
-# started in them, and helpers to wait for what a program prints. Run the test under with-xvfb
-# (a network namespace of its own, so Xwayland's and the shows' abstract sockets are private)
-# and dbus-run-session (a session bus of its own).
+# Sourced by the end-to-end tests of lvsaver and its idle sources: a scratch HOME and
+# XDG_RUNTIME_DIR (so the compositor's Wayland socket, its Xwayland's authority file, the
+# watcher's settings and everything a desktop keeps there are the test's own), a headless
+# mutter or kwin_wayland started in them, its Xwayland, and helpers to wait for what a program
+# prints and for a show's pixels. Run the test under with-xvfb (a network namespace of its
+# own, so Xwayland's, the watcher's and the shows' abstract sockets are private) and
+# dbus-run-session (a session bus of its own).
 scratch=$(mktemp -d)
 pids=()
 cleanup() {
@@ -18,7 +19,9 @@ trap cleanup EXIT
 export HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -p "$HOME"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
+unset DISPLAY WAYLAND_DISPLAY XAUTHORITY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+# No system bus: whatever logind says of the machine's own sessions stays out of the test.
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$scratch/no-system-bus
 # Xwayland's sockets go where every X server's do; a desktop's start-up makes the folder so.
 [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
 
@@ -91,3 +94,37 @@ no_line() {
   ! has_new_line "$1" || fail "$1 printed \"$(tail -n 1 "$scratch/$1.log")\" too early"
 }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# DISPLAY (and XAUTHORITY, where the compositor made one) for the compositor's Xwayland, its
+# child, once it takes clients: the display and the authority file are named in its arguments.
+xwayland_args() { ps -o args= --ppid "$compositor" | grep -m 1 '^[^ ]*Xwayland '; }
+has_xwayland() { xwayland_args >/dev/null; }
+takes_x_clients() { xdpyinfo >/dev/null 2>&1; }
+use_xwayland() {
+  wait_for 20 has_xwayland || fail "the compositor started no Xwayland"
+  local args
+  args=$(xwayland_args)
+  DISPLAY=$(awk '{print $2}' <<<"$args")
+  export DISPLAY
+  if [[ $args =~ -auth\ ([^ ]+) ]]; then export XAUTHORITY=${BASH_REMATCH[1]}; fi
+  wait_for 20 takes_x_clients || fail "Xwayland on $DISPLAY takes no clients"
+}
+
+# The window of a running show on the X display, if one is mapped.
+show_window() {
+  xdotool search --onlyvisible --name '^Corvantis Lumivane ScreenSaver$' 2>/dev/null | head -n 1
+}
+show_shown() { [ -n "$(show_window)" ]; }
+# window_pixel_is X Y RRGGBB: the show's window has about that colour there.
+window_pixel_is() {
+  local window hex i d
+  window=$(show_window)
+  [ -n "$window" ] || return 1
+  hex=$(import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*#\([0-9A-F]\{6\}\).*/\1/p')
+  [ -n "$hex" ] || return 1
+  for i in 0 2 4; do
+    d=$((16#${hex:$i:2} - 16#${3:$i:2}))
+    [ ${d#-} -le 8 ] || return 1
+  done
+}
