@@ -32,18 +32,21 @@ class HeaderPieces {
   std::size_t written_ = 0;
 };
 
-// Reserved: 0 for a show as designed, with the fit bit when the show asks for it.
-std::uint8_t ReservedByte(const BuildRequest& request) {
-  return request.FitToScreen ? show::kReservedValue | show::kReservedFitToScreen
-                             : show::kReservedValue;
+// Reserved: 0 for a show as designed, with a bit for each option the show asks for.
+std::uint8_t ReservedByte(const ShowOptions& options) {
+  std::uint8_t reserved = show::kReservedValue;
+  if (options.FitToScreen) reserved |= show::kReservedFitToScreen;
+  if (options.Fade) reserved |= show::kReservedFade;
+  if (options.Shuffle) reserved |= show::kReservedShuffle;
+  return reserved;
 }
 
 }  // namespace
 
 BuildRequest MakeBuildRequest(ShowTarget target, std::string soundFile, std::string outputFile,
-                              bool fitToScreen, std::string runtimeFile) {
+                              ShowOptions options, std::string runtimeFile) {
   if (runtimeFile.empty()) runtimeFile = platform::InstallFolder() + RuntimeFileName(target);
-  return {std::move(runtimeFile), std::move(soundFile), std::move(outputFile), fitToScreen};
+  return {std::move(runtimeFile), std::move(soundFile), std::move(outputFile), options};
 }
 
 std::size_t ShowBuilder::AddPhoto(const std::string& path) {
@@ -164,8 +167,8 @@ BuildFailure ShowBuilder::WriteShow(const BuildRequest& request, OutputFile& out
     if (auto error = CopyData(runtime, output, runtimeSize)) return error;
   }
   HeaderPieces header(
-      output, show::EncodeHeader({ReservedByte(request), static_cast<std::uint32_t>(soundSize),
-                                  photoSizes, order_}));
+      output, show::EncodeHeader({ReservedByte(request.Options),
+                                  static_cast<std::uint32_t>(soundSize), photoSizes, order_}));
   if (auto error = header.Next(show::kReservedSize)) return error;
 
   SourceFile sound;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "builder/BuildFiles.h"
+#include "builder/ShowOptions.h"
 #include "builder/ShowTarget.h"
 #include "builder/Slide.h"
 #include "showfile/ShowFile.h"
@@ -32,17 +33,17 @@ class BuildProgress {
 };
 
 struct BuildRequest {
-  std::string RuntimeFile;   // copied whole as the head of the show file
-  std::string SoundFile;     // no sound when empty, not an existing file, or of 0 bytes;
-                             // else a WAV both runtimes play (BuildSound.h)
-  std::string OutputFile;    // replaced without a question
-  bool FitToScreen = false;  // the show asks for photos larger than the screen to be shrunk
+  std::string RuntimeFile;  // copied whole as the head of the show file
+  std::string SoundFile;    // no sound when empty, not an existing file, or of 0 bytes;
+                            // else a WAV both runtimes play (BuildSound.h)
+  std::string OutputFile;   // replaced without a question
+  ShowOptions Options;      // written as the bits of Reserved
 };
 
 // The request for a show that plays on target: the runtime for it from the install folder,
 // unless runtimeFile names another one. The progress page and lvbuild both ask for theirs here.
 BuildRequest MakeBuildRequest(ShowTarget target, std::string soundFile, std::string outputFile,
-                              bool fitToScreen, std::string runtimeFile = {});
+                              ShowOptions options, std::string runtimeFile = {});
 
 class ShowBuilder {
  public:

@@ -1,7 +1,7 @@
 // lvbuild: builds a show file from the command line, through the same builder as the wizard.
 //
 //   lvbuild -o OUT.scr [--sound FILE.wav] [--target linux|windows] [--runtime PATH] [--fit]
-//           [--slides LIST] PHOTO[:SECONDS[:RRGGBB]]...
+//           [--fade] [--shuffle] [--slides LIST] PHOTO[:SECONDS[:RRGGBB]]...
 //
 // Exit status 0 on success; 1 when the build fails (the last line on stderr names the file
 // and the reason); 2 for a command line it cannot use. Names in what it prints show their
@@ -33,7 +33,8 @@ std::string Usage() {
   return std::string(
              "Usage: lvbuild -o OUT.scr [--sound FILE.wav] [--target linux|windows] [--runtime "
              "PATH]\n"
-             "               [--fit] [--slides LIST] PHOTO[:SECONDS[:RRGGBB]]...\n"
+             "               [--fit] [--fade] [--shuffle] [--slides LIST] "
+             "PHOTO[:SECONDS[:RRGGBB]]...\n"
              "Builds the show file OUT.scr from the photos, one slide per PHOTO argument, in "
              "order.\n"
              "  SECONDS   time on screen, ") +
@@ -51,6 +52,8 @@ std::string Usage() {
          " for windows, in lvbuild's\n"
          "            own folder)\n"
          "  --fit     photos larger than the screen are shrunk to fit it\n"
+         "  --fade    each photo fades into the next, instead of a cut\n"
+         "  --shuffle the photos come in random order, a new one at each start\n"
          "  --slides  slides from the file LIST (- for standard input), where they stand among\n"
          "            the PHOTO arguments: one a line, PHOTO[<TAB>SECONDS[<TAB>RRGGBB]], so any\n"
          "            file name can be given; a relative PHOTO is taken from LIST's own\n"
@@ -140,6 +143,14 @@ bool ReadSlidesList(const std::string& path, lv::TPOrder& slides, std::string& e
   return read;
 }
 
+// The show option a flag asks for, or nothing for another argument.
+bool lv::ShowOptions::*ShowOptionFlag(const std::string& arg) {
+  if (arg == "--fit") return &lv::ShowOptions::FitToScreen;
+  if (arg == "--fade") return &lv::ShowOptions::Fade;
+  if (arg == "--shuffle") return &lv::ShowOptions::Shuffle;
+  return nullptr;
+}
+
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "lvbuild: %s (see lvbuild --help)\n", lv::TerminalText(message).c_str());
   return 2;
@@ -151,7 +162,7 @@ int main(int argc, char* argv[]) {
   std::string output;
   std::string sound;
   std::string runtime;
-  bool fit = false;
+  lv::ShowOptions showOptions;
   lv::ShowTarget target = lv::kThisSystem;
   lv::TPOrder slides;
   std::vector<lv::BuildInput> lists;  // the --slides files, which the show must not replace
@@ -186,8 +197,8 @@ int main(int argc, char* argv[]) {
         if (!ReadSlidesList(value, slides, error)) return UsageError(value + ": " + error);
         lists.push_back({"slide list", value == "-" ? "/dev/stdin" : value});
       }
-    } else if (options && arg == "--fit") {
-      fit = true;
+    } else if (const auto flag = options ? ShowOptionFlag(arg) : nullptr) {
+      showOptions.*flag = true;
     } else if (options && arg == "--") {
       options = false;
     } else if (options && arg.size() > 1 && arg[0] == '-') {
@@ -207,7 +218,8 @@ int main(int argc, char* argv[]) {
   lv::CatchStopSignals(RequestStop);
   lv::IgnoreWriteSignals();
 
-  const lv::BuildRequest request = lv::MakeBuildRequest(target, sound, output, fit, runtime);
+  const lv::BuildRequest request =
+      lv::MakeBuildRequest(target, sound, output, showOptions, runtime);
   lv::BuildFailure failure = lv::CheckOutputPath(request.OutputFile, lists);
   // A sound named on the command line must be there: only --sound "" asks for none.
   std::uint64_t soundLength = 0;

@@ -66,13 +66,13 @@ bool TCompilerFrame::Compile(bool Preview) {
   ShowPage();
 
   // A preview plays here and now, so it is always built for this desktop; it shows the
-  // photos as the show will, fitted or not.
+  // photos as the show will, with the show's options.
   const lv::ShowDocument& show = Host().Show;
   if (Preview) lv::platform::EnsurePreviewFolder();
   const lv::BuildFailure failure = builder_.Compile(
       show.Slides,
       lv::MakeBuildRequest(Preview ? lv::kThisSystem : show.Target, show.SoundFile,
-                           Preview ? Host().PreviewFileName() : show.OutputFile, show.FitToScreen));
+                           Preview ? Host().PreviewFileName() : show.OutputFile, show.Options));
 
   building_ = false;
   HidePage();

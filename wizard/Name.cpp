@@ -31,13 +31,16 @@ TNameFrame::TNameFrame(TPageHost& host, QWidget* parent)
   Save = lv::AddButton(this, "Save", QStringLiteral("Save..."), {366, 119, 86, 23});
   connect(Save, &QPushButton::clicked, this, &TNameFrame::SaveClick);
 
-  // The show's two choices, under the file name row and aligned with it.
-  FitToScreen = new QCheckBox(QStringLiteral("Shrink photos larger than the screen"), this);
-  FitToScreen->setObjectName(QStringLiteral("FitToScreen"));
-  FitToScreen->setGeometry(43, 152, 315, 17);
-  FitToScreen->setChecked(lv::kFitToScreenByDefault);
+  // The show's choices, under the file name row and aligned with it: its options one under
+  // the other, then the system it plays on.
+  FitToScreen = AddOption("FitToScreen", QStringLiteral("Shrink photos larger than the screen"),
+                          152, &lv::ShowOptions::FitToScreen);
+  Fade = AddOption("Fade", QStringLiteral("Fade from each photo to the next"), 175,
+                   &lv::ShowOptions::Fade);
+  Shuffle = AddOption("Shuffle", QStringLiteral("Show the photos in random order"), 198,
+                      &lv::ShowOptions::Shuffle);
   TargetLabel = lv::AddLabel(this, "TargetLabel", QStringLiteral("Screen saver for:"),
-                             {43, 182, 90, 13}, lv::LabelSize::Fixed);
+                             {43, 228, 90, 13}, lv::LabelSize::Fixed);
   Target = new QComboBox(this);
   Target->setObjectName(QStringLiteral("Target"));
   // This system first, the other one second.
@@ -46,9 +49,7 @@ TNameFrame::TNameFrame(TPageHost& host, QWidget* parent)
 #else
   Target->addItems({QStringLiteral("This desktop (Linux)"), QStringLiteral("Windows")});
 #endif
-  Target->setGeometry(136, 178, 222, 21);
-  connect(FitToScreen, &QCheckBox::toggled, this,
-          [this](bool checked) { Host().Show.FitToScreen = checked; });
+  Target->setGeometry(136, 224, 222, 21);
   connect(Target, &QComboBox::currentIndexChanged, this, [this](int index) {
     Host().Show.Target = index == 1 ? lv::kOtherSystem : lv::kThisSystem;
   });
@@ -56,7 +57,20 @@ TNameFrame::TNameFrame(TPageHost& host, QWidget* parent)
   setTabOrder(Save, BannerF);
   setTabOrder(BannerF, FileName);
   setTabOrder(FileName, FitToScreen);
-  setTabOrder(FitToScreen, Target);
+  setTabOrder(FitToScreen, Fade);
+  setTabOrder(Fade, Shuffle);
+  setTabOrder(Shuffle, Target);
+}
+
+QCheckBox* TNameFrame::AddOption(const char* name, const QString& text, int top, Option option) {
+  auto* box = new QCheckBox(text, this);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(43, top, 315, 17);
+  box->setChecked(lv::kNewShowOptions.*option);
+  connect(box, &QCheckBox::toggled, this,
+          [this, option](bool checked) { Host().Show.Options.*option = checked; });
+  options_.emplace_back(box, option);
+  return box;
 }
 
 void TNameFrame::ShowPage() {
@@ -71,7 +85,7 @@ void TNameFrame::NextClick() {
 
 void TNameFrame::ResetPage() {
   FileName->clear();
-  FitToScreen->setChecked(lv::kFitToScreenByDefault);
+  for (const auto& [box, option] : options_) box->setChecked(lv::kNewShowOptions.*option);
   Target->setCurrentIndex(0);
 }
 

@@ -1,7 +1,12 @@
 // The Name page (step 3 of 3): where the show file is saved, whether it shrinks photos
-// larger than the screen and which desktop it plays on. Next starts the build.
+// larger than the screen, fades from photo to photo and shows them in random order, and which
+// desktop it plays on. Next starts the build.
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include "builder/ShowOptions.h"
 #include "wizard/Page.h"
 
 class QCheckBox;
@@ -31,6 +36,16 @@ class TNameFrame : public TPageFrame {
   QPushButton* Save;
   // The show's choices, which the document takes as they change.
   QCheckBox* FitToScreen;  // "Shrink photos larger than the screen"
+  QCheckBox* Fade;         // "Fade from each photo to the next"
+  QCheckBox* Shuffle;      // "Show the photos in random order"
   QLabel* TargetLabel;
   QComboBox* Target;  // "This desktop (Linux)", "Windows"
+
+ private:
+  using Option = bool lv::ShowOptions::*;
+  // A check box for one of the show's options, at top under the file name box and as wide,
+  // checked as a new show has the option; the document takes the option as the box changes.
+  QCheckBox* AddOption(const char* name, const QString& text, int top, Option option);
+
+  std::vector<std::pair<QCheckBox*, Option>> options_;  // each box and the option it sets
 };

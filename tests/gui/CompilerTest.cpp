@@ -130,7 +130,7 @@ class CompilerTest : public QObject {
     QVERIFY(errors.isEmpty());
     QCOMPARE(wizard->CompilerFrame->StatusLabel->text(), QStringLiteral("Successfully Compiled."));
 
-    QVERIFY(ReadFile(output) == LvbuildShow(true));
+    QVERIFY(ReadFile(output) == LvbuildShow({.FitToScreen = true}));
   }
 
   // The build takes its paths from the show document, whatever the boxes show.
@@ -256,23 +256,34 @@ class CompilerTest : public QObject {
   }
 
   // The Name page's choices reach the show: the chosen runtime first (a preview always plays
-  // here, so it is built for this system), then the very bytes a show for this system has
-  // after its runtime, but for bit 0 of Reserved, set for the fit.
+  // here, so it is built for this system), then the very bytes lvbuild writes after its
+  // runtime with the options checked, whose bits of Reserved are all that differs.
   void choicesReachTheShow_data() {
     QTest::addColumn<bool>("preview");
     QTest::addColumn<bool>("other");  // the show is for the other system
     QTest::addColumn<bool>("fit");
-    QTest::newRow("this system") << false << false << false;
-    QTest::newRow("this system, fit") << false << false << true;
-    QTest::newRow("other system") << false << true << false;
-    QTest::newRow("other system, fit") << false << true << true;
-    QTest::newRow("preview with the other system chosen, fit") << true << true << true;
+    QTest::addColumn<bool>("fade");
+    QTest::addColumn<bool>("shuffle");
+    QTest::newRow("this system") << false << false << false << false << false;
+    QTest::newRow("this system, fit") << false << false << true << false << false;
+    QTest::newRow("this system, fade") << false << false << false << true << false;
+    QTest::newRow("this system, shuffle") << false << false << false << false << true;
+    QTest::newRow("other system") << false << true << false << false << false;
+    QTest::newRow("other system, fit") << false << true << true << false << false;
+    QTest::newRow("other system, every option") << false << true << true << true << true;
+    QTest::newRow("preview with the other system chosen, fit")
+        << true << true << true << false << false;
+    QTest::newRow("preview, fade and shuffle") << true << false << false << true << true;
   }
   void choicesReachTheShow() {
     QFETCH(bool, preview);
     QFETCH(bool, other);
     QFETCH(bool, fit);
+    QFETCH(bool, fade);
+    QFETCH(bool, shuffle);
     wizard->NameFrame->FitToScreen->setChecked(fit);
+    wizard->NameFrame->Fade->setChecked(fade);
+    wizard->NameFrame->Shuffle->setChecked(shuffle);
     wizard->NameFrame->Target->setCurrentIndex(other ? 1 : 0);
     std::string built = output;
     if (preview) {
@@ -288,7 +299,7 @@ class CompilerTest : public QObject {
     QVERIFY(errors.isEmpty());
     const Bytes head = other && !preview ? otherRuntime : ReadFile(runtime);
     const Bytes show = ReadFile(built);
-    Bytes expected = LvbuildShow(fit);
+    Bytes expected = LvbuildShow({fit, fade, shuffle});
     QVERIFY(expected.size() > 5000);
     expected.erase(expected.begin(), expected.begin() + 5000);
     expected.insert(expected.begin(), head.begin(), head.end());
@@ -393,11 +404,10 @@ class CompilerTest : public QObject {
   std::string Path(const std::string& name) const {
     return (dir->path() / name).string();
   }
-  // The show lvbuild builds for this system from the slides and the sound; empty when it
-  // fails. Windows has no lvbuild: there, the runtime followed by the payload of these slides
-  // as the show file's layout has it.
-  // What lvbuild makes of the slides and the sound, with --fit where fit is set.
-  Bytes LvbuildShow(bool fit) const {
+  // The show lvbuild builds for this system from the slides and the sound, with the flag of
+  // each option asked for; empty when it fails. Windows has no lvbuild: there, the runtime
+  // followed by the payload of these slides as the show file's layout has it.
+  Bytes LvbuildShow(const lv::ShowOptions& options) const {
 #ifdef _WIN32
     const lv::show::TOrder order = {
         {0, 5, 0x000C0B0A},
@@ -405,9 +415,11 @@ class CompilerTest : public QObject {
         {0, 65535, 0x00FFFFFF},
     };
     Bytes show = ReadFile(runtime);
-    const Bytes payload =
-        lv::testing::Payload(order, {ReadFile(photoA), ReadFile(photoB)}, ReadFile(sound),
-                             fit ? lv::show::kReservedFitToScreen : lv::show::kReservedValue);
+    const std::uint8_t reserved = (options.FitToScreen ? lv::show::kReservedFitToScreen : 0) |
+                                  (options.Fade ? lv::show::kReservedFade : 0) |
+                                  (options.Shuffle ? lv::show::kReservedShuffle : 0);
+    const Bytes payload = lv::testing::Payload(order, {ReadFile(photoA), ReadFile(photoB)},
+                                               ReadFile(sound), reserved);
     show.insert(show.end(), payload.begin(), payload.end());
     return show;
 #else
@@ -417,7 +429,9 @@ class CompilerTest : public QObject {
                                      sound,        "--runtime",
                                      runtime,      photoA + ":5:0A0B0C",
                                      photoB,       photoA + ":65535:FFFFFF"};
-    if (fit) args.insert(args.begin() + 1, "--fit");
+    if (options.FitToScreen) args.push_back("--fit");
+    if (options.Fade) args.push_back("--fade");
+    if (options.Shuffle) args.push_back("--shuffle");
     const lv::testing::Outcome lvbuild = lv::testing::Run(args, run->path());
     return lvbuild.exit == 0 ? ReadFile(cli) : Bytes();
 #endif

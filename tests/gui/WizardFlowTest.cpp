@@ -337,14 +337,28 @@ class WizardFlowTest : public QObject {
     QVERIFY(wizard->NextButton->isEnabled());
   }
 
-  // The show's two choices sit under the file name row without moving the designed controls,
-  // show their whole texts, are kept across Back and Next, and are reset by New.
+  // The show's choices sit under the file name row without moving the designed controls,
+  // show their whole texts, are kept in the document across Back and Next, and are reset by
+  // New: a new show shrinks photos larger than the screen, cuts and keeps the list's order.
   void nameChoicesAreKeptAcrossPagesAndResetByNew() {
     TNameFrame& name = *ShowNamePage();
     QCOMPARE(name.TLabel->pos(), QPoint(43, 106));
     QCOMPARE(name.FileName->geometry(), QRect(43, 120, 315, 21));
     QCOMPARE(name.Save->geometry(), QRect(366, 119, 86, 23));
-    QCOMPARE(name.FitToScreen->text(), QStringLiteral("Shrink photos larger than the screen"));
+    struct Option {
+      QCheckBox* box;
+      QString text;
+      bool checkedWhenNew;
+      bool lv::ShowOptions::*option;
+    };
+    const Option options[] = {
+        {name.FitToScreen, QStringLiteral("Shrink photos larger than the screen"), true,
+         &lv::ShowOptions::FitToScreen},
+        {name.Fade, QStringLiteral("Fade from each photo to the next"), false,
+         &lv::ShowOptions::Fade},
+        {name.Shuffle, QStringLiteral("Show the photos in random order"), false,
+         &lv::ShowOptions::Shuffle},
+    };
     QCOMPARE(name.TargetLabel->text(), QStringLiteral("Screen saver for:"));
     QCOMPARE(name.Target->count(), 2);
 #ifdef _WIN32
@@ -355,7 +369,8 @@ class WizardFlowTest : public QObject {
     QCOMPARE(name.Target->itemText(1), QStringLiteral("Windows"));
 #endif
     const QRect row = name.FileName->geometry().united(name.Save->geometry());
-    const QList<QWidget*> added = {name.FitToScreen, name.TargetLabel, name.Target};
+    QList<QWidget*> added = {name.TargetLabel, name.Target};
+    for (const Option& o : options) added.push_back(o.box);
     for (const QWidget* widget : added) {
       QVERIFY(widget->isVisible());
       QVERIFY(widget->geometry().top() > row.bottom());
@@ -366,34 +381,42 @@ class WizardFlowTest : public QObject {
         QVERIFY(other == widget || !other->geometry().intersects(widget->geometry()));
       }
     }
-    QCOMPARE(name.FitToScreen->geometry().left(), name.FileName->geometry().left());
+    // The check boxes one under the other, in this order, above the target row.
+    for (std::size_t i = 0; i < std::size(options); ++i) {
+      const QCheckBox* box = options[i].box;
+      QCOMPARE(box->text(), options[i].text);
+      QCOMPARE(box->geometry().left(), name.FileName->geometry().left());
+      QVERIFY(box->sizeHint().width() <= box->width());
+      QVERIFY(box->geometry().bottom() < name.Target->geometry().top());
+      if (i > 0) QVERIFY(box->geometry().top() > options[i - 1].box->geometry().bottom());
+    }
     QCOMPARE(name.TargetLabel->geometry().left(), name.FileName->geometry().left());
-    QVERIFY(name.FitToScreen->sizeHint().width() <= name.FitToScreen->width());
     QVERIFY(name.TargetLabel->fontMetrics().horizontalAdvance(name.TargetLabel->text()) <=
             name.TargetLabel->width());
 
-    // A new show shrinks photos larger than the screen.
-    QVERIFY(name.FitToScreen->isChecked());
-    QCOMPARE(wizard->Show.Target, lv::kThisSystem);
-    QVERIFY(wizard->Show.FitToScreen);
-    name.FitToScreen->setChecked(false);
+    const auto expectChoices = [&](bool changed) {
+      for (const Option& o : options) {
+        QCOMPARE(o.box->isChecked(), o.checkedWhenNew != changed);
+        QCOMPARE(wizard->Show.Options.*o.option, o.checkedWhenNew != changed);
+      }
+      QCOMPARE(name.Target->currentIndex(), changed ? 1 : 0);
+      QCOMPARE(wizard->Show.Target, changed ? lv::kOtherSystem : lv::kThisSystem);
+    };
+    expectChoices(false);
+    for (const Option& o : options) o.box->click();
     name.Target->setCurrentIndex(1);
+    expectChoices(true);
     QTest::mouseClick(wizard->BackButton, Qt::LeftButton);
     ExpectPage(wizard->SoundFrame, {"< Back", "Next >", "Cancel", true, true, false});
     QTest::mouseClick(wizard->NextButton, Qt::LeftButton);
     ExpectPage(wizard->NameFrame, {"< Back", "Next >", "Cancel", true, false, false});
-    QVERIFY(!name.FitToScreen->isChecked());
-    QCOMPARE(wizard->Show.Target, lv::kOtherSystem);
-    QVERIFY(!wizard->Show.FitToScreen);
+    expectChoices(true);
 
     name.HidePage();
     wizard->FinishFrame->ShowPage();
     QTest::mouseClick(wizard->NextButton, Qt::LeftButton);  // New
     ExpectPage(wizard->WelcomeFrame, {"< Back", "Next >", "Cancel", false, true, false});
-    QVERIFY(name.FitToScreen->isChecked());
-    QCOMPARE(name.Target->currentIndex(), 0);
-    QCOMPARE(wizard->Show.Target, lv::kThisSystem);
-    QVERIFY(wizard->Show.FitToScreen);
+    expectChoices(false);
   }
 
   // The Finish page recommends a test for a show of this system; for one of the other system

@@ -37,15 +37,15 @@ std::string Expand(std::string text, const std::string& folder) {
   return text;
 }
 
-// Whatever way the slides, the target and the fit are given, lvbuild writes the show the
-// wizard's builder writes for the same choices, with the same status texts.
+// Whatever way the slides, the target and the show's options are given, lvbuild writes the
+// show the wizard's builder writes for the same choices, with the same status texts.
 TEST(BuilderCli, BuildsTheSameShowAsTheWizardsBuilder) {
   struct Case {
     const char* name;
     std::vector<std::string> args;  // "@" stands for the folder
     TPOrder slides;                 // what the wizard would hold; "@" as in args
     std::string runtime = "@/Lumivane.scr";
-    bool fit = false;
+    ShowOptions options = {};
     std::string input = {};  // standard input; "@" as in args
     bool ownCopy = false;    // run a copy of lvbuild placed in the folder
   };
@@ -60,7 +60,23 @@ TEST(BuilderCli, BuildsTheSameShowAsTheWizardsBuilder) {
        {"-o", "@/Cli.scr", "--runtime", "@/Lumivane.scr", "--fit", "@/a.jpg"},
        {{"@/a.jpg"}},
        "@/Lumivane.scr",
-       true},
+       {.FitToScreen = true}},
+      {"fade",
+       {"-o", "@/Cli.scr", "--runtime", "@/Lumivane.scr", "--fade", "@/a.jpg"},
+       {{"@/a.jpg"}},
+       "@/Lumivane.scr",
+       {.Fade = true}},
+      {"shuffle",
+       {"-o", "@/Cli.scr", "--runtime", "@/Lumivane.scr", "--shuffle", "@/a.jpg"},
+       {{"@/a.jpg"}},
+       "@/Lumivane.scr",
+       {.Shuffle = true}},
+      {"all options, among the photos and given twice",
+       {"-o", "@/Cli.scr", "--shuffle", "--runtime", "@/Lumivane.scr", "@/a.jpg", "--fade", "--fit",
+        "@/b:1.jpg", "--shuffle"},
+       {{"@/a.jpg"}, {"@/b:1.jpg"}},
+       "@/Lumivane.scr",
+       {true, true, true}},
       {"list file among arguments",
        {"-o", "@/Cli.scr", "--runtime", "@/Lumivane.scr", "@/a.jpg:7", "--slides", "@/list.txt",
         "--", "@/b:1.jpg:8"},
@@ -73,13 +89,13 @@ TEST(BuilderCli, BuildsTheSameShowAsTheWizardsBuilder) {
        {"-o", "@/Cli.scr", "--runtime", "@/Lumivane.scr", "--slides", "-"},
        {{"@/c:10", 9, 0x000C0B0A}, {"@/b:1.jpg"}, {"@/a.jpg", 3}},
        "@/Lumivane.scr",
-       false,
+       {},
        list},
       {"a list that starts with a byte-order mark",
        {"-o", "@/Cli.scr", "--runtime", "@/Lumivane.scr", "--slides", "-"},
        {{"@/c:10", 9, 0x000C0B0A}, {"@/b:1.jpg"}, {"@/a.jpg", 3}},
        "@/Lumivane.scr",
-       false,
+       {},
        std::string(kByteOrderMark) + list},
       // Relative photos: from the folder of a list in another folder than the current one,
       // from the current folder for a list on standard input.
@@ -90,7 +106,7 @@ TEST(BuilderCli, BuildsTheSameShowAsTheWizardsBuilder) {
        {"-o", "@/Cli.scr", "--runtime", "@/Lumivane.scr", "--slides", "-"},
        {{"@/a.jpg", 3}},
        "@/Lumivane.scr",
-       false,
+       {},
        "a.jpg\t3\n"},
       // A TAB in a name is shown escaped in the status texts.
       {"a TAB in a photo's name",
@@ -100,14 +116,14 @@ TEST(BuilderCli, BuildsTheSameShowAsTheWizardsBuilder) {
        {"-o", "@/Cli.scr", "--target", "windows", "@/a.jpg"},
        {{"@/a.jpg"}},
        "@/Lumivane-win64.scr",
-       false,
+       {},
        {},
        true},
       {"linux target",
        {"-o", "@/Cli.scr", "--target", "linux", "@/a.jpg"},
        {{"@/a.jpg"}},
        "@/Lumivane.scr",
-       false,
+       {},
        {},
        true},
       {"the runtime given wins over the target",
@@ -137,7 +153,7 @@ TEST(BuilderCli, BuildsTheSameShowAsTheWizardsBuilder) {
 
     TPOrder slides = c.slides;
     for (auto& slide : slides) slide.ImageFile = Expand(slide.ImageFile, dir);
-    BuildRequest request{Expand(c.runtime, dir), {}, dir + "/Core.scr", c.fit};
+    BuildRequest request{Expand(c.runtime, dir), {}, dir + "/Core.scr", c.options};
     if (std::find(c.args.begin(), c.args.end(), "--sound") != c.args.end()) {
       request.SoundFile = dir + "/s.wav";
     }

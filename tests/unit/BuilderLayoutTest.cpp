@@ -86,25 +86,44 @@ TEST(BuilderLayout, OneSlideWithSound) {
   EXPECT_EQ(progress.position, 5000u + 300u + 1000u);
 }
 
-// Asking for the fit sets bit 0 of Reserved and changes nothing else.
-TEST(BuilderLayout, FitToScreenIsBitZeroOfReserved) {
+// Each option the show asks for sets its own bit of Reserved, and nothing else of the show
+// changes.
+TEST(BuilderLayout, EachOptionSetsItsOwnBitOfReservedAndNothingElse) {
+  struct Case {
+    const char* name;
+    ShowOptions options;
+    std::uint8_t reserved;
+  };
+  const Case cases[] = {
+      {"none", {}, 0x00},
+      {"fit", {.FitToScreen = true}, 0x01},
+      {"fade", {.Fade = true}, 0x02},
+      {"shuffle", {.Shuffle = true}, 0x04},
+      {"fit and shuffle", {.FitToScreen = true, .Shuffle = true}, 0x05},
+      {"fade and shuffle", {.Fade = true, .Shuffle = true}, 0x06},
+      {"all three", {true, true, true}, 0x07},
+  };
   BuildFolder folder;
   const std::string pa = folder.Add("a.jpg", Pattern(1000, 10));
   const std::string ps = folder.Add("s.wav", Sound(300, 30));
-  for (const bool fit : {false, true}) {
-    BuildRequest request = folder.Request(fit ? "Fit.scr" : "Natural.scr", ps);
-    request.FitToScreen = fit;
+  const auto build = [&](const std::string& name, const ShowOptions& options) {
+    BuildRequest request = folder.Request(name, ps);
+    request.Options = options;
     RecordingProgress progress;
     ShowBuilder builder(progress);
-    ASSERT_FALSE(builder.Compile({{pa}, {pa, 9}}, request));
-  }
-  Bytes natural = ReadFile(folder.dir / "Natural.scr");
-  const Bytes fit = ReadFile(folder.dir / "Fit.scr");
+    EXPECT_FALSE(builder.Compile({{pa}, {pa, 9}}, request));
+    return ReadFile(folder.dir / name);
+  };
+  const Bytes plain = build("Plain.scr", {});
   const std::size_t reserved = folder.runtime.size();
-  EXPECT_EQ(natural[reserved], 0x00);
-  EXPECT_EQ(fit[reserved], show::kReservedFitToScreen);
-  natural[reserved] = show::kReservedFitToScreen;
-  EXPECT_EQ(natural, fit);
+  ASSERT_EQ(plain.size(), reserved + show::HeaderSize(1, 2) + 300 + 1000);
+  EXPECT_EQ(plain[reserved], 0x00);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes expected = plain;
+    expected[reserved] = c.reserved;
+    EXPECT_EQ(build("Options.scr", c.options), expected);
+  }
 }
 
 // No sound path, one that names nothing, or an empty file: a silent show. A folder or a FIFO is

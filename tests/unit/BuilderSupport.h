@@ -70,7 +70,7 @@ struct BuildFolder {
     return At(name);
   }
   BuildRequest Request(const std::string& output = "Show.scr", const std::string& sound = {}) {
-    return BuildRequest{At("Lumivane.scr"), sound, At(output)};
+    return BuildRequest{At("Lumivane.scr"), sound, At(output), {}};
   }
   // Every entry of the folder, sorted by name, with the bytes of each regular file (only the
   // size, as text, of one over 1 MiB); a folder's name ends in '/', another kind's in '|'.

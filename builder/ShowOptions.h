@@ -1,0 +1,14 @@
+// What a show asks of the runtime beyond its slides, each stored as a bit of the header's
+// Reserved byte (showfile/ShowFile.h). A runtime that knows no bit runs the show as if clear.
+#pragma once
+
+namespace lv {
+
+struct ShowOptions {
+  bool FitToScreen = false;  // photos larger than the screen are shrunk to fit it
+  bool Fade = false;         // each slide fades into the next instead of a cut
+  bool Shuffle = false;      // each start draws a new order, every slide once per round
+  friend bool operator==(const ShowOptions&, const ShowOptions&) = default;
+};
+
+}  // namespace lv
