@@ -63,11 +63,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent) {
   HomePage = new TLinkLabel(ClientPan, "HomePage", QStringLiteral("home page"), {54, 8});
   License = new TLinkLabel(ClientPan, "License", QStringLiteral("license agreement."), {101, 177});
 
-  ClienSep = new QFrame(this);
-  ClienSep->setObjectName(QStringLiteral("ClienSep"));
-  ClienSep->setGeometry(0, 293, 337, 2);
-  ClienSep->setFrameShape(QFrame::HLine);
-  ClienSep->setFrameShadow(QFrame::Sunken);
+  ClienSep = lv::AddSeparator(this, "ClienSep", {0, 293, 337, 2});
 
   OK = lv::AddButton(this, "OK", QStringLiteral("OK"), {252, 306, 75, 23});
 

@@ -128,6 +128,15 @@ void FlowSentence(std::initializer_list<QLabel*> pieces) {
   }
 }
 
+QFrame* AddSeparator(QWidget* parent, const char* name, const QRect& box) {
+  auto* line = new QFrame(parent);
+  line->setObjectName(QString::fromLatin1(name));
+  line->setGeometry(box);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
 QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,
                        const QRect& box) {
   auto* button = new QPushButton(caption, parent);

@@ -1,8 +1,10 @@
-// The labels of the Welcome page and the about box: plain labels placed as designed, link
-// labels, and the link files they open from the install folder.
+// The labels of the wizard's pages and windows: plain labels placed as designed, link labels,
+// and the link files they open from the install folder; and the bevels and buttons placed
+// beside them.
 #pragma once
 
 #include <QColor>
+#include <QFrame>
 #include <QLabel>
 #include <QList>
 #include <QPushButton>
@@ -53,6 +55,9 @@ QFont HeadingFont(int pixelHeight, bool black);
 // of that one's font, or directly when it starts with a punctuation mark. Links lie above the
 // plain pieces.
 void FlowSentence(std::initializer_list<QLabel*> pieces);
+
+// A bevel: a sunken horizontal line named `name` across box.
+QFrame* AddSeparator(QWidget* parent, const char* name, const QRect& box);
 
 // A push button named `name` with caption, placed at box; it is never a default button, so
 // Enter has no window-wide meaning.

@@ -1,6 +1,7 @@
 #include "wizard/Page.h"
 
 #include "wizard/Banner.h"
+#include "wizard/Labels.h"
 #include "wizard/Look.h"
 #include "wizard/PageTable.h"
 
@@ -33,10 +34,6 @@ void TPageFrame::SwitchTo(PageId next) {
 TBannerFrame* TPageFrame::AddBanner(const QString& bannerName) {
   banner_ = new TBannerFrame(this);
   banner_->setObjectName(bannerName);
-  BannerSeparator = new QFrame(this);
-  BannerSeparator->setObjectName(QStringLiteral("BannerSep"));
-  BannerSeparator->setGeometry(0, 57, 495, 2);
-  BannerSeparator->setFrameShape(QFrame::HLine);
-  BannerSeparator->setFrameShadow(QFrame::Sunken);
+  BannerSeparator = lv::AddSeparator(this, "BannerSep", {0, 57, 495, 2});
   return banner_;
 }

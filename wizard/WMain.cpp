@@ -45,11 +45,7 @@ TWizardForm::TWizardForm(QWidget* parent) : QWidget(parent) {
   FrameContainer->setObjectName(QStringLiteral("FrameContainer"));
   FrameContainer->setGeometry(0, 0, 495, 311);
 
-  ClientSep = new QFrame(this);
-  ClientSep->setObjectName(QStringLiteral("ClientSep"));
-  ClientSep->setGeometry(0, 311, 495, 2);
-  ClientSep->setFrameShape(QFrame::HLine);
-  ClientSep->setFrameShadow(QFrame::Sunken);
+  ClientSep = lv::AddSeparator(this, "ClientSep", {0, 311, 495, 2});
 
   PreviewButton = MakeButton(this, "PreviewButton", QStringLiteral("Preview"), 159);
   PreviewButton->hide();
