@@ -34,6 +34,17 @@ QStringList AskForFiles(QWidget* parent, const FileDialogSpec& request) {
   return {};
 }
 
+// A message box with the program's name as its title and OK, or the test's hook for it.
+void ShowBox(const std::function<void(const QString&)>& hook, QMessageBox::Icon icon,
+             QWidget* parent, const QString& message) {
+  if (hook) {
+    hook(message);
+    return;
+  }
+  QMessageBox box(icon, QApplication::applicationName(), message, QMessageBox::Ok, parent);
+  box.exec();
+}
+
 }  // namespace
 
 void SetTestHooks(TestHooks hooks) {
@@ -55,11 +66,11 @@ std::optional<QColor> RunColorDialog(QWidget* parent, const QColor& initial) {
 }
 
 void ShowError(QWidget* parent, const QString& message) {
-  if (Hooks().error) {
-    Hooks().error(message);
-    return;
-  }
-  QMessageBox::critical(parent, QApplication::applicationName(), message);
+  ShowBox(Hooks().error, QMessageBox::Critical, parent, message);
+}
+
+void ShowInformation(QWidget* parent, const QString& message) {
+  ShowBox(Hooks().information, QMessageBox::Information, parent, message);
 }
 
 }  // namespace lv::dialogs

@@ -1,5 +1,5 @@
-// The wizard's standard dialogs: file open and save, colour, and the error box. Tests answer
-// them through SetTestHooks instead of driving real modal dialogs.
+// The wizard's standard dialogs: file open and save, colour, the error and information boxes.
+// Tests answer them through SetTestHooks instead of driving real modal dialogs.
 #pragma once
 
 #include <QColor>
@@ -25,11 +25,14 @@ QStringList RunFileDialog(QWidget* parent, const FileDialogSpec& request);
 std::optional<QColor> RunColorDialog(QWidget* parent, const QColor& initial);
 // The standard error box.
 void ShowError(QWidget* parent, const QString& message);
+// The standard information box.
+void ShowInformation(QWidget* parent, const QString& message);
 
 struct TestHooks {
   std::function<QStringList(const FileDialogSpec&)> file;
   std::function<std::optional<QColor>(const QColor&)> color;
   std::function<void(const QString&)> error;
+  std::function<void(const QString&)> information;
 };
 // While a hook is set, the matching function above calls it instead of opening a dialog.
 void SetTestHooks(TestHooks hooks);

@@ -1,0 +1,229 @@
+// The Screen Saver settings window that Install opens on Linux: the show selected, Preview,
+// Cancel writing nothing, OK and Apply installing the show and starting the watcher again,
+// and every failure shown to the user. It runs with a scratch configuration folder and an
+// install folder whose watcher is a stand-in (FakeWatcher.cpp), on a private X server and
+// network namespace (with-xvfb), so neither xscreensaver nor a watcher of the machine's takes
+// part.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+#include <filesystem>
+#include <vector>
+
+#include "InstallNames.h"
+#include "platform/System.h"
+#include "saver/Autostart.h"
+#include "saver/SaverInstall.h"
+#include "saver/WatcherKey.h"
+#include "tests/support/Fixtures.h"
+#include "wizard/Dialogs.h"
+#include "wizard/Finish.h"
+#include "wizard/ScreenSaverSettings.h"
+#include "wizard/SpinEdit.h"
+#include "wizard/WMain.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::minutes;
+
+struct ShellCall {
+  lv::platform::ShellVerb verb;
+  std::string path;
+};
+
+// The lines the stand-in watcher has written: one per start.
+int WatcherStarts(const fs::path& installFolder) {
+  const fs::path log = installFolder / "started";
+  if (!fs::exists(log)) return 0;
+  const lv::fixtures::Bytes text = lv::fixtures::ReadFile(log);
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Types the minutes over the spin box's text, as a user does.
+void SetWait(TScreenSaverSettingsForm& form, int minutes) {
+  QLineEdit* text = form.WaitEdit->findChild<QLineEdit*>();
+  text->selectAll();
+  QTest::keyClick(text, Qt::Key_Backspace);
+  QTest::keyClicks(text, QString::number(minutes));
+}
+
+}  // namespace
+
+class ScreenSaverSettingsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() {
+    scratch = std::make_unique<lv::fixtures::TempDir>();
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((scratch->path() / "config").string()));
+    qputenv("HOME", QByteArray::fromStdString(scratch->path().string()));
+    installFolder = scratch->path() / "Lumivane";
+    fs::create_directories(installFolder);
+    fs::copy_file(FAKE_WATCHER, installFolder / lv::names::kSaverProgram);
+    lv::platform::UseInstallFolder(installFolder.string() + "/");
+    // A show as the settings take it: a program of this system.
+    show = scratch->path() / "Beach show.scr";
+    lv::fixtures::WriteFile(show, {0x7f, 'E', 'L', 'F', 2, 1, 1});
+    fs::permissions(show, fs::perms::owner_all);
+    calls.clear();
+    lv::platform::SetShellHandler(
+        [this](lv::platform::ShellVerb verb, const std::string& path, const std::string&) {
+          calls.push_back({verb, path});
+        });
+    errors.clear();
+    notes.clear();
+    lv::dialogs::SetTestHooks({{},
+                               {},
+                               [this](const QString& m) { errors << m; },
+                               [this](const QString& m) { notes << m; }});
+  }
+
+  void cleanup() {
+    lv::saver::StopWatcher();
+    delete form;
+    lv::dialogs::SetTestHooks({});
+    lv::platform::SetShellHandler({});
+    lv::platform::UseInstallFolder({});
+    scratch.reset();
+  }
+
+  void installOpensTheWindowWithTheShowSelected() {
+    TWizardForm wizard;
+    wizard.Show.OutputFile = show.string();
+    // The shell's "install" starts "lvWizard --screen-saver-settings SHOW", which does this.
+    lv::platform::SetShellHandler(
+        [this](lv::platform::ShellVerb verb, const std::string& path, const std::string&) {
+          calls.push_back({verb, path});
+          if (verb == lv::platform::ShellVerb::Install) form = lv::OpenScreenSaverSettings(path);
+        });
+    wizard.FinishFrame->InstallClick();
+    QVERIFY(form);
+    QVERIFY(QApplication::topLevelWidgets().contains(form.data()));
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->objectName(), QStringLiteral("ScreenSaverSettingsForm"));
+    QCOMPARE(form->ShowName->text(), QStringLiteral("Beach show"));
+    QVERIFY(form->OK->isEnabled());
+    QVERIFY(form->Apply->isEnabled());  // not yet the screen saver
+    QCOMPARE(form->WaitEdit->value(),
+             std::chrono::duration_cast<minutes>(lv::saver::kDefaultWait).count());
+    QVERIFY(!form->LockCheck->isChecked());
+    QCOMPARE(form->Status->text(), QStringLiteral("OK makes this show your screen saver."));
+
+    QTest::mouseClick(form->Preview, Qt::LeftButton);
+    QCOMPARE(calls.size(), std::size_t{2});
+    QCOMPARE(calls[0].verb, lv::platform::ShellVerb::Install);
+    QCOMPARE(calls[1].verb, lv::platform::ShellVerb::Open);
+    QCOMPARE(calls[1].path, show.string());
+  }
+
+  void cancelChangesNothing() {
+    form = lv::OpenScreenSaverSettings(show.string());
+    SetWait(*form, 3);
+    form->LockCheck->setChecked(true);
+    QTest::mouseClick(form->Cancel, Qt::LeftButton);
+    QTRY_VERIFY(!form);  // closed and gone
+    QVERIFY(!fs::exists(lv::saver::SettingsPath()));
+    QVERIFY(!fs::exists(lv::saver::AutostartPath()));
+    QCOMPARE(WatcherStarts(installFolder), 0);
+    QVERIFY(errors.isEmpty() && notes.isEmpty());
+  }
+
+  void okInstallsTheShowAndApplyStartsTheWatcherAgain() {
+    form = lv::OpenScreenSaverSettings(show.string());
+    SetWait(*form, 3);
+    QTest::mouseClick(form->LockCheck, Qt::LeftButton, {}, QPoint(6, 8));  // its box
+    QTest::mouseClick(form->OK, Qt::LeftButton);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    QTRY_VERIFY(!form);
+    lv::saver::SettingsRead read = lv::saver::ReadSettings();
+    QCOMPARE(read.Settings.Show, show.string());
+    QCOMPARE(read.Settings.Wait, milliseconds(minutes(3)));
+    QVERIFY(read.Settings.LockOnResume);
+    QVERIFY(read.Problems.empty());
+    QVERIFY(fs::exists(lv::saver::AutostartPath()));
+    QCOMPARE(WatcherStarts(installFolder), 1);
+    QVERIFY(lv::saver::WatcherRuns());
+
+    // Opened again: what is installed, nothing to apply until something changes.
+    form = lv::OpenScreenSaverSettings(show.string());
+    QCOMPARE(form->WaitEdit->value(), 3);
+    QVERIFY(form->LockCheck->isChecked());
+    QCOMPARE(form->Status->text(), QStringLiteral("This show is your screen saver."));
+    QVERIFY(!form->Apply->isEnabled());
+    SetWait(*form, 7);
+    QVERIFY(form->Apply->isEnabled());
+    QTest::mouseClick(form->Apply, Qt::LeftButton);
+    QVERIFY(form->isVisible());
+    QVERIFY(!form->Apply->isEnabled());
+    QCOMPARE(lv::saver::ReadSettings().Settings.Wait, milliseconds(minutes(7)));
+    QCOMPARE(WatcherStarts(installFolder), 2);  // stopped and started with the new wait
+    QVERIFY(lv::saver::WatcherRuns());
+    QVERIFY(errors.isEmpty() && notes.isEmpty());
+  }
+
+  void aWaitOfSecondsStaysUntilTheMinutesChange() {
+    QVERIFY(lv::saver::Install(show.string(), std::chrono::seconds(3), false).Installed);
+    form = lv::OpenScreenSaverSettings(show.string());
+    QCOMPARE(form->WaitEdit->value(), 1);
+    QVERIFY(!form->Apply->isEnabled());
+    form->LockCheck->setChecked(true);
+    QTest::mouseClick(form->Apply, Qt::LeftButton);
+    QCOMPARE(lv::saver::ReadSettings().Settings.Wait, milliseconds(std::chrono::seconds(3)));
+    SetWait(*form, 2);
+    QTest::mouseClick(form->Apply, Qt::LeftButton);
+    QCOMPARE(lv::saver::ReadSettings().Settings.Wait, milliseconds(minutes(2)));
+  }
+
+  // Each failure's error box names what failed.
+  void failuresAreShownToTheUser_data() {
+    QTest::addColumn<bool>("settingsUnwritable");
+    QTest::newRow("settings folder unusable") << true;
+    QTest::newRow("watcher missing") << false;
+  }
+  void failuresAreShownToTheUser() {
+    QFETCH(bool, settingsUnwritable);
+    std::string said;
+    if (settingsUnwritable) {
+      said = (scratch->path() / "config").string();
+      lv::fixtures::WriteFile(said, {'x'});  // a file where the folder goes
+    } else {
+      said = lv::saver::WatcherProgram();
+      fs::remove(said);
+    }
+    form = lv::OpenScreenSaverSettings(show.string());
+    QTest::mouseClick(form->OK, Qt::LeftButton);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(QString::fromStdString(said)), qPrintable(errors[0]));
+    QVERIFY(form && form->isVisible());  // the user may try again or cancel
+    QCOMPARE(WatcherStarts(installFolder), 0);
+  }
+
+  void aMovedShowIsNamedAndCannotBeInstalled() {
+    const fs::path moved = scratch->path() / "Moved show.scr";
+    form = lv::OpenScreenSaverSettings(moved.string());
+    QCOMPARE(form->ShowName->text(), QStringLiteral("Moved show"));
+    QVERIFY2(form->Status->text().contains(QString::fromStdString(moved.string())) &&
+                 form->Status->text().contains(QStringLiteral("moved or deleted")),
+             qPrintable(form->Status->text()));
+    QVERIFY(!form->OK->isEnabled());
+    QVERIFY(!form->Apply->isEnabled());
+    QVERIFY(!form->Preview->isEnabled());
+    QVERIFY(form->Cancel->isEnabled());
+  }
+
+ private:
+  std::unique_ptr<lv::fixtures::TempDir> scratch;
+  fs::path installFolder;
+  fs::path show;
+  std::vector<ShellCall> calls;
+  QStringList errors;
+  QStringList notes;
+  QPointer<TScreenSaverSettingsForm> form;
+};
+
+QTEST_MAIN(ScreenSaverSettingsTest)
+#include "ScreenSaverSettingsTest.moc"
