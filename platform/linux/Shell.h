@@ -7,10 +7,10 @@
 //            link file has its URL= line handed to xdg-open when its scheme is http, https or
 //            mailto, or when it is a file:// URL of a file in the link file's own folder (the
 //            product's help pages); any other file is handed to xdg-open.
-// "install": makes a show file the user's screen saver where the desktop has a screen-saver
-//            daemon that runs external programs; a settings file it could not change, or
-//            the file that a link at ~/.xscreensaver leads to and that it changed, is named
-//            on stderr.
+// "install": opens the product's Screen Saver settings for the show, as the desktop's own
+//            would on Windows: the wizard of the install folder started as
+//            "lvWizard --screen-saver-settings PATH", which makes the show the screen saver
+//            and tells the user what it did or why it could not.
 // Results are not reported: like a shell call, the caller does not look at them.
 #pragma once
 
@@ -19,6 +19,9 @@
 #include <vector>
 
 namespace lv::platform {
+
+// The wizard's option that opens the Screen Saver settings for the show that follows it.
+inline constexpr const char* kScreenSaverSettingsOption = "--screen-saver-settings";
 
 // The target of a .url link file's "URL=" line, when its scheme is http, https or mailto, or
 // when it is a file:// URL naming a file inside linkFolder, the folder the link file sits in
