@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace lv::runtime {
 
@@ -43,6 +44,39 @@ TRect SlidePlace(const TMonitor& monitor, TScreenSize image, bool fit) {
       area.Top + Scale(CentredStart(screen.Height, shown.Height), area.Height, screen.Height),
       std::max(1, Scale(shown.Width, area.Width, screen.Width)),
       std::max(1, Scale(shown.Height, area.Height, screen.Height))};
+}
+
+TRect Intersection(const TRect& rect, const TRect& clip) {
+  const int left = std::max(rect.Left, clip.Left), top = std::max(rect.Top, clip.Top);
+  const int right = std::min(rect.Left + rect.Width, clip.Left + clip.Width);
+  const int bottom = std::min(rect.Top + rect.Height, clip.Top + clip.Height);
+  return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+std::vector<TRect> Uncovered(const TRect& area, const std::vector<TRect>& covered) {
+  std::vector<TRect> free;
+  if (area.Width > 0 && area.Height > 0) free.push_back(area);
+  for (const TRect& hole : covered) {
+    std::vector<TRect> left;
+    for (const TRect& r : free) {
+      const TRect cut = Intersection(hole, r);
+      if (cut.Width == 0 || cut.Height == 0) {
+        left.push_back(r);
+        continue;
+      }
+      // The bands above and below the cut, and its sides between them.
+      const int right = r.Left + r.Width, bottom = r.Top + r.Height;
+      const int cutRight = cut.Left + cut.Width, cutBottom = cut.Top + cut.Height;
+      for (const TRect& piece : {TRect{r.Left, r.Top, r.Width, cut.Top - r.Top},
+                                 TRect{r.Left, cutBottom, r.Width, bottom - cutBottom},
+                                 TRect{r.Left, cut.Top, cut.Left - r.Left, cut.Height},
+                                 TRect{cutRight, cut.Top, right - cutRight, cut.Height}}) {
+        if (piece.Width > 0 && piece.Height > 0) left.push_back(piece);
+      }
+    }
+    free = std::move(left);
+  }
+  return free;
 }
 
 }  // namespace lv::runtime

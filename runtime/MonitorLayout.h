@@ -25,4 +25,11 @@ TScreenSize DecodeSize(const std::vector<TMonitor>& monitors);
 // image is shrunk to it (ShrinkSlide).
 TRect SlidePlace(const TMonitor& monitor, TScreenSize image, bool fit);
 
+// The part of `rect` that lies inside `clip`; empty (no width or height) where they do not meet.
+TRect Intersection(const TRect& rect, const TRect& clip);
+
+// The parts of `area` that none of `covered` covers, as rectangles that do not overlap: what
+// a slide's colour fills around the photos, so that no pixel is painted twice.
+std::vector<TRect> Uncovered(const TRect& area, const std::vector<TRect>& covered);
+
 }  // namespace lv::runtime

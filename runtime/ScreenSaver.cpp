@@ -96,14 +96,24 @@ bool PaintSlide(TScreenSaver& saver) {
   if (show.ImageHeader.size() < dib::kInfoHeaderSize || show.ImageBits.empty()) return true;
   try {
     const TScreenSize window = saver.Window.ScreenSize();
-    saver.Window.FillRect(0, 0, window.Width, window.Height, show.Order[show.OrderPos].Color);
     const TScreenSize image = SizeOf(show.ImageHeader.data());
+    const std::vector<TMonitor> monitors = saver.Window.Monitors();
+    std::vector<TRect> places, covered;
+    for (const TMonitor& monitor : monitors) {
+      places.push_back(SlidePlace(monitor, image, show.FitToScreen));
+      covered.push_back(Intersection(places.back(), monitor.Area));
+    }
+    // The colour goes only where no photo lands, so the new slide replaces the old one in one
+    // step, never showing its colour where its photo comes.
+    const std::uint32_t colour = show.Order[show.OrderPos].Color;
+    for (const TRect& free : Uncovered({0, 0, window.Width, window.Height}, covered))
+      saver.Window.FillRect(free.Left, free.Top, free.Width, free.Height, colour);
     bool drawn = true;
-    for (const TMonitor& monitor : saver.Window.Monitors()) {
-      const TRect place = SlidePlace(monitor, image, show.FitToScreen);
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+      const TRect& place = places[i];
       const TImageView view = AtSize(saver, {place.Width, place.Height});
-      drawn = drawn &&
-              saver.Window.DrawBitmap(view.Header, view.Bits, place.Left, place.Top, monitor.Area);
+      drawn = drawn && saver.Window.DrawBitmap(view.Header, view.Bits, place.Left, place.Top,
+                                               monitors[i].Area);
     }
     saver.Window.EndPaint();
     return drawn;

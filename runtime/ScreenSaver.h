@@ -27,9 +27,9 @@ struct TScreenSaver {
 // cannot be read, painting failed).
 bool ScreenSaverWndProc(TScreenSaver& saver, const Message& message);
 
-// Draws the whole window in the current entry's colour, then the slide image on each monitor
-// where SlidePlace puts it, cut off at the monitor's edges. Draws nothing before the first
-// slide has been loaded.
+// Draws the slide image on each monitor where SlidePlace puts it, cut off at the monitor's
+// edges, and the current entry's colour everywhere else: no pixel twice, so the screen goes from
+// one slide to the next in one step. Draws nothing before the first slide has been loaded.
 bool PaintSlide(TScreenSaver& saver);
 
 // Creates the window (reading the payload on its creation), shows it, hides the pointer and

@@ -16,6 +16,7 @@
 #include "runtime/Names.h"
 #include "runtime/ScreenSaver.h"
 #include "runtime/linux/DaemonWindow.h"
+#include "runtime/linux/EventWait.h"
 #include "runtime/linux/Prefault.h"
 #include "runtime/linux/XErrors.h"
 #include "runtime/linux/XGrab.h"
@@ -41,7 +42,9 @@ bool Push(MessageKind kind, std::uintptr_t generation) {
   event.type = type;
   event.user.code = static_cast<Sint32>(kind);
   event.user.data1 = reinterpret_cast<void*>(generation);
-  return SDL_PushEvent(&event) == 1;
+  if (SDL_PushEvent(&event) != 1) return false;
+  WakeEventWait();
+  return true;
 }
 
 // Runs on SDL's timer thread: it only queues the tick; the work happens on the main thread.
@@ -242,6 +245,7 @@ bool SdlScreen::StartPainting() {
   format_ = SDL_AllocFormat(surface->format->format);
   if (format_ == nullptr) return false;
   const TXWindow x = XWindowOf(window_);
+  display_ = x.Display;
   fill_ = std::make_unique<TXFill>(x.Display, x.Window);
   // Where the server fills, nothing writes to the surface until the first slide is drawn: it
   // is filled with the window's first colour meanwhile. SDL frees the surface only when it is
@@ -273,24 +277,34 @@ void SdlScreen::HideWindow() {
   if (window_ != nullptr && !embedded_) SDL_HideWindow(window_);
 }
 
+bool SdlScreen::NextEvent(SDL_Event& event) {
+  if (display_ != nullptr && EventWaitReady()) {
+    while (SDL_PollEvent(&event) == 0) WaitForEvents(display_);
+    return true;
+  }
+  // Without a wait of its own, SDL's: where SDL's wake-up for a posted event would go to the
+  // daemon, cut into slices.
+  while (embedded_) {
+    if (SDL_WaitEventTimeout(&event, 10) != 0) return true;
+  }
+  return SDL_WaitEvent(&event) != 0;
+}
+
 bool SdlScreen::GetMessage(Message& message) {
   SDL_Event event;
-  for (;;) {
-    if (embedded_) {
-      // SDL wakes a waiting thread for a posted event through the window, and an event sent
-      // to xscreensaver's window goes to the daemon: so here the wait is cut into slices.
-      if (SDL_WaitEventTimeout(&event, 10) == 0) continue;
-    } else if (SDL_WaitEvent(&event) == 0) {
-      return false;
-    }
-    if (Translate(&event, message)) {
+  while (NextEvent(event)) {
+    if (!Translate(&event, message)) continue;
+    if (event.type == SDL_WINDOWEVENT && message.Kind == MessageKind::Paint) {
+      // An exposure from before the last paint, which drew the whole window: nothing to draw
+      // again (the first slide, painted while the window's first exposure waited, is put once).
+      if (static_cast<Sint32>(paintedAt_ - event.window.timestamp) > 0) continue;
       // The window keeps what was last painted (an X server paints the exposed part in the
       // window's background itself); the paint then redraws the slide.
-      if (event.type == SDL_WINDOWEVENT && message.Kind == MessageKind::Paint && !ServerFills())
-        SDL_UpdateWindowSurface(window_);
-      return true;
+      if (!ServerFills()) SDL_UpdateWindowSurface(window_);
     }
+    return true;
   }
+  return false;
 }
 
 bool SdlScreen::EndRequested(TPoint start) {
@@ -412,10 +426,7 @@ void SdlScreen::FillRect(int left, int top, int width, int height, std::uint32_t
   if (format_ == nullptr) return;
   const Uint32 pixel = MapColorref(format_, colorref);
   if (ServerFills()) {
-    const TScreenSize size = ScreenSize();
-    const bool whole =
-        left <= 0 && top <= 0 && left + width >= size.Width && top + height >= size.Height;
-    fill_->Fill({left, top, width, height}, pixel, whole);
+    fill_->Fill({left, top, width, height}, pixel);
     return;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -448,7 +459,7 @@ bool SdlScreen::DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits,
 }
 
 void SdlScreen::EndPaint() {
-  // The fills first, then the drawn parts over them, in this order on the one connection.
+  // The fills first, then the drawn parts, in this order on the one connection.
   if (ServerFills()) fill_->Flush();
   if (!drawn_.empty()) {
     std::vector<SDL_Rect> rects;
@@ -456,6 +467,7 @@ void SdlScreen::EndPaint() {
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
   }
   drawn_.clear();
+  paintedAt_ = SDL_GetTicks();
 }
 
 }  // namespace lv::runtime

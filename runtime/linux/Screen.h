@@ -17,6 +17,7 @@
 
 struct SDL_Window;
 struct SDL_PixelFormat;
+union SDL_Event;
 
 namespace lv::runtime {
 
@@ -50,6 +51,8 @@ class SdlScreen final : public Screen {
 
  private:
   bool Translate(const void* event, Message& message) const;
+  // Waits for SDL's next event; false when none can be retrieved.
+  bool NextEvent(SDL_Event& event);
   // Sets up painting of the new window; false when it cannot be painted.
   bool StartPainting();
   bool ServerFills() const { return fill_ != nullptr && fill_->Ready(); }
@@ -57,6 +60,7 @@ class SdlScreen final : public Screen {
   bool started_ = false;
   SDL_Window* window_ = nullptr;
   bool embedded_ = false;        // drawing into xscreensaver's window
+  void* display_ = nullptr;      // the window's X display (SDL's connection), if an X window
   TRect area_;                   // the window, in screen coordinates
   std::vector<TRect> monitors_;  // the monitors, in screen coordinates
   int timer_ = 0;
@@ -64,6 +68,7 @@ class SdlScreen final : public Screen {
   // window's surface, which is put on the screen only where something was drawn.
   std::unique_ptr<TXFill> fill_;
   std::vector<TRect> drawn_;           // parts of the surface drawn since the last EndPaint
+  std::uint32_t paintedAt_ = 0;        // SDL's ticks at the last EndPaint
   SDL_PixelFormat* format_ = nullptr;  // the surface's
   // Fills the surface until the first drawing, or until the filled surface has been put.
   std::unique_ptr<TPrefault> prefault_;

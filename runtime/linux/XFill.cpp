@@ -15,10 +15,10 @@ TXFill::~TXFill() {
   if (gc_ != nullptr) X11().XFreeGC(static_cast<Display*>(display_), static_cast<GC>(gc_));
 }
 
-void TXFill::Fill(const TRect& rect, unsigned long pixel, bool whole) {
+void TXFill::Fill(const TRect& rect, unsigned long pixel) {
   if (gc_ == nullptr || rect.Width <= 0 || rect.Height <= 0) return;
   auto* display = static_cast<Display*>(display_);
-  if (whole) X11().XSetWindowBackground(display, window_, pixel);
+  X11().XSetWindowBackground(display, window_, pixel);
   X11().XSetForeground(display, static_cast<GC>(gc_), pixel);
   X11().XFillRectangle(display, window_, static_cast<GC>(gc_), rect.Left, rect.Top,
                        static_cast<unsigned>(rect.Width), static_cast<unsigned>(rect.Height));

@@ -1,6 +1,6 @@
 // Filling parts of an X window with one colour on the X server itself: the program touches no
 // pixel for it and sends no pixels over, and the server paints the window's newly exposed parts
-// in the colour last filled over the whole window. Xlib is loaded at run time (Symbols.h).
+// in the colour last filled. Xlib is loaded at run time (Symbols.h).
 #pragma once
 
 #include "runtime/Screen.h"
@@ -16,9 +16,9 @@ class TXFill {
   TXFill& operator=(const TXFill&) = delete;
 
   bool Ready() const { return gc_ != nullptr; }
-  // Queues the fill of `rect` (window coordinates) with a pixel value of the window's visual;
-  // `whole` (the rectangle covers the window) also makes it the window's background.
-  void Fill(const TRect& rect, unsigned long pixel, bool whole);
+  // Queues the fill of `rect` (window coordinates) with a pixel value of the window's visual,
+  // which also becomes the window's background.
+  void Fill(const TRect& rect, unsigned long pixel);
   // Sends what is queued; requests the program sends later on the display come after it.
   void Flush();
 

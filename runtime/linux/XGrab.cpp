@@ -13,9 +13,14 @@ namespace lv::runtime {
 
 namespace {
 
-// How soon the grab is taken again: while another client holds one, and while it is held.
+// How soon the grab is tried again while it cannot be taken (another client holds one, or the
+// window is not viewable yet).
 constexpr int kRetryMs = 10;
-constexpr int kRenewMs = 100;
+
+// The changes of the window after which a grab it held may have ended: X ends a grab whose
+// window stops being viewable, as when a window manager that starts takes the window into a
+// frame of its own (unmapped, reparented, mapped again, its frame mapped after it).
+constexpr long kStructure = StructureNotifyMask | VisibilityChangeMask;
 
 // The event mask under which the window takes an event of the type; 0 for the types the grab
 // does not hand on.
@@ -58,27 +63,35 @@ void TXGrab::Hold(const std::string& name) {
   const TX11& x = X11();
   Display* display = x.XOpenDisplay(name.c_str());
   if (display == nullptr) return;
+  x.XSelectInput(display, window_, kStructure);
+  bool held = false;
   for (;;) {
-    // Taken again each time round: X ends a grab whose window stops being viewable (as when a
-    // window manager that starts takes the window into a frame of its own), and taking it again
-    // while it is held changes nothing. Every event is reported to the window (owner_events
-    // False), nothing is frozen (GrabModeAsync), the pointer may go anywhere and keeps the
-    // window's cursor.
-    constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    const bool keyboard = x.XGrabKeyboard(display, window_, False, GrabModeAsync, GrabModeAsync,
-                                          CurrentTime) == GrabSuccess;
-    const bool pointer = x.XGrabPointer(display, window_, False, kPointerEvents, GrabModeAsync,
-                                        GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
-    // The grab brings the events here, reported on the window: they go on to it.
+    if (!held) {
+      // Every event is reported to the window (owner_events False), nothing is frozen
+      // (GrabModeAsync), the pointer may go anywhere and keeps the window's cursor. Taking it
+      // again while it is held changes nothing.
+      constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+      const bool keyboard = x.XGrabKeyboard(display, window_, False, GrabModeAsync, GrabModeAsync,
+                                            CurrentTime) == GrabSuccess;
+      const bool pointer = x.XGrabPointer(display, window_, False, kPointerEvents, GrabModeAsync,
+                                          GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+      held = keyboard && pointer;
+    }
+    // The grab brings the events here, reported on the window: they go on to it. A change of
+    // the window's state has the grab taken again.
     while (x.XPending(display) > 0) {
       XEvent event;
       x.XNextEvent(display, &event);
-      if (const long mask = InputMask(event.type); mask != 0)
+      if (const long mask = InputMask(event.type); mask != 0) {
         x.XSendEvent(display, window_, False, mask, &event);
+      } else {
+        held = false;
+      }
     }
     x.XFlush(display);
+    // Held, the thread sleeps until an event comes or it is told to end.
     pollfd waits[2] = {{x.XConnectionNumber(display), POLLIN, 0}, {stop_, POLLIN, 0}};
-    if (::poll(waits, 2, keyboard && pointer ? kRenewMs : kRetryMs) < 0 && errno != EINTR) break;
+    if (::poll(waits, 2, held ? -1 : kRetryMs) < 0 && errno != EINTR) break;
     if (waits[1].revents != 0) break;
   }
   x.XCloseDisplay(display);  // which ends the grab

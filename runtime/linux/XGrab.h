@@ -4,10 +4,11 @@
 // while the show runs takes it, hidden under the show). The grab is held on an X connection of
 // its own: SDL's X11 back end lets go of every grab of its own connection whenever its window
 // gains or loses the focus or the pointer crosses it. A thread keeps that connection: it takes
-// the grab, and takes it again every 100 ms (every 10 ms while another client holds one), since
-// X ends a grab whose window stops being viewable; and it hands every key and pointer event the
-// grab brings on to the window, where SDL takes it as any other. Xlib is loaded at run time
-// (Symbols.h).
+// the grab (trying again every 10 ms while another client holds one or the window is not yet
+// viewable), and takes it again whenever the window is mapped, reparented or changes its
+// visibility, since X ends a grab whose window stops being viewable; otherwise it sleeps until
+// the grab brings an event, which it hands on to the window, where SDL takes it as any other.
+// Xlib is loaded at run time (Symbols.h).
 #pragma once
 
 #include <string>

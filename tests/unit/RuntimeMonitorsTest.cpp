@@ -58,6 +58,10 @@ TEST(RuntimeMonitors, APhotoIsCentredOnEachMonitorOnTheSlidesColour) {
   ASSERT_EQ(screen.draws.size(), 2u);
   ExpectPixels(screen, NaturalPixels());
   EXPECT_TRUE(show.saver.Shrunk.empty());  // both monitors paint the one decoded image
+  // The colour around the photos, the part of the window below the right monitor too: each
+  // pixel painted once.
+  EXPECT_EQ(screen.fewestCoats, 1);
+  EXPECT_EQ(screen.mostCoats, 1);
 }
 
 TEST(RuntimeMonitors, APhotoLargerThanTheMonitorsIsCutOffAtEachMonitorsEdges) {
@@ -78,6 +82,7 @@ TEST(RuntimeMonitors, APhotoLargerThanTheMonitorsIsCutOffAtEachMonitorsEdges) {
                         {800, 599, kGreen}});
   ASSERT_EQ(screen.draws.size(), 2u);
   EXPECT_EQ(screen.draws[1].clip, (runtime::TRect{800, 0, 640, 480}));
+  EXPECT_EQ(screen.mostCoats, 1);
 }
 
 TEST(RuntimeMonitors, AFitShowFitsEachMonitorFromOneDecode) {

@@ -70,22 +70,28 @@ TEST_F(ShowFixture, TicksShowEntryZeroFirstThenAdvanceAndWrap) {
   }
 }
 
-TEST_F(ShowFixture, PaintFillsTheEntrysColourAndCentresThePhoto) {
+TEST_F(ShowFixture, PaintFillsTheEntrysColourAroundThePhotoAndCentresIt) {
+  screen.paintPixels = true;
   Create();
   ASSERT_TRUE(Deliver(MessageKind::Timer));
-  ASSERT_EQ(screen.fills.size(), 1u);
-  EXPECT_EQ(screen.fills[0].colorref, 0x00112233u);
-  EXPECT_EQ(screen.fills[0].width, 1024);
-  EXPECT_EQ(screen.fills[0].height, 768);
+  ASSERT_FALSE(screen.fills.empty());
+  for (const auto& fill : screen.fills) EXPECT_EQ(fill.colorref, 0x00112233u);
+  // The colour goes only around the photo: every pixel is painted, none twice.
+  EXPECT_EQ(screen.fewestCoats, 1);
+  EXPECT_EQ(screen.mostCoats, 1);
+  EXPECT_TRUE(fixtures::Near(screen.Pixel(211, 364), {0x33, 0x22, 0x11}, 0));
+  EXPECT_TRUE(fixtures::Near(screen.Pixel(1023, 767), {0x33, 0x22, 0x11}, 0));
   ASSERT_EQ(screen.draws.size(), 1u);
   EXPECT_EQ(screen.draws[0].left, 212);  // (1024 - 601) / 2 = 211.5
   EXPECT_EQ(screen.draws[0].top, 364);   // (768 - 41) / 2 = 363.5
   EXPECT_EQ(screen.paints, 1);
 
   // A photo larger than the screen is centred too: the part of it that the screen shows
-  // covers the screen.
+  // covers the screen, and no colour is filled at all.
+  const std::size_t fills = screen.fills.size();
   ASSERT_TRUE(Deliver(MessageKind::Timer));
-  EXPECT_EQ(screen.fills.back().colorref, 0x00445566u);
+  EXPECT_EQ(screen.fills.size(), fills);
+  EXPECT_EQ(screen.mostCoats, 1);
   EXPECT_EQ(screen.draws.back().left, 0);
   EXPECT_EQ(screen.draws.back().top, 0);
   EXPECT_EQ(screen.draws.back().width, 1024);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,11 @@ struct FakeScreen : runtime::Screen {
   // What was painted, row by row, when paintPixels asks for it (sized at the first paint).
   bool paintPixels = false;
   std::vector<fixtures::Rgb> pixels;
+  // How often each pixel was painted since the last EndPaint, and, over every paint so far, the
+  // most and the fewest times any pixel was painted in one (pixels painted at all only).
+  std::vector<int> coats;
+  int mostCoats = 0;
+  int fewestCoats = std::numeric_limits<int>::max();
   int depth = 24;
   std::deque<runtime::Message> queue;  // posted messages, delivered first
   std::deque<runtime::Message> input;  // the user's input, delivered when nothing is posted
@@ -130,11 +136,21 @@ struct FakeScreen : runtime::Screen {
   void Paint(runtime::TRect area, Colour colour) {
     if (!paintPixels) return;
     pixels.resize(static_cast<std::size_t>(size.Width) * size.Height);
+    coats.resize(pixels.size());
     for (int y = std::max(0, area.Top); y < std::min(size.Height, area.Top + area.Height); ++y)
-      for (int x = std::max(0, area.Left); x < std::min(size.Width, area.Left + area.Width); ++x)
+      for (int x = std::max(0, area.Left); x < std::min(size.Width, area.Left + area.Width); ++x) {
         pixels[static_cast<std::size_t>(y) * size.Width + x] = colour(x, y);
+        ++coats[static_cast<std::size_t>(y) * size.Width + x];
+      }
   }
-  void EndPaint() override { ++paints; }
+  void EndPaint() override {
+    ++paints;
+    if (coats.empty()) return;
+    const auto [fewest, most] = std::minmax_element(coats.begin(), coats.end());
+    mostCoats = std::max(mostCoats, *most);
+    fewestCoats = std::min(fewestCoats, *fewest);
+    std::fill(coats.begin(), coats.end(), 0);
+  }
 
   int Count(runtime::MessageKind kind) const {
     int n = 0;
