@@ -33,7 +33,8 @@ std::string MenuFolder();
 // The desktop shell's verbs.
 // "open":    runs a program (a show, say), or opens a document or link file with the
 //            desktop's choice of program.
-// "install": makes a show file the user's screen saver, where the desktop can have one.
+// "install": opens the system's screen-saver settings with the show selected, where the user
+//            makes it the screen saver (on Linux the product's own settings window).
 // Results are not reported: like a shell call, the caller does not look at them.
 enum class ShellVerb { Open, Install };
 // Runs the verb on path. workdir, when not empty, is the started program's current folder.

@@ -6,16 +6,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "InstallNames.h"
 #include "platform/Paths.h"
 #include "platform/ShellVerb.h"
 #include "platform/System.h"
-#include "platform/linux/ScreenSaverInstall.h"
 
 namespace lv::platform {
 namespace {
@@ -113,8 +112,8 @@ void RunShellVerb(ShellVerb verb, const std::string& path, const std::string& wo
       Open(path, workdir);
       break;
     case ShellVerb::Install:
-      if (const auto refused = InstallScreenSaver(path))
-        std::fprintf(stderr, "Lumivane: %s\n", refused->c_str());
+      SpawnDetached({InstallFolder() + names::kWizardProgram, kScreenSaverSettingsOption, path},
+                    workdir);
       break;
   }
 }
