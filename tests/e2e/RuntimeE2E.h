@@ -63,6 +63,15 @@ class RuntimeE2E : public ::testing::TestWithParam<RuntimeHost> {
   // Builds a show with lvbuild on this runtime from PHOTO:SECONDS:RRGGBB arguments.
   std::string Show(const std::vector<std::string>& slides, const std::string& sound = {},
                    const std::string& name = "Show.scr") const;
+  // A show file of this runtime and a payload made here (ShowFixtures.h), for options that
+  // lvbuild is not asked for.
+  std::string ShowOf(const fixtures::Bytes& payload, const std::string& name = "Show.scr") const;
+  // The times at which the pixel (x, y) turned from one of the colours to the other, the first
+  // showing of either included, polled every millisecond until `changes` have been seen or
+  // the timeout has passed; false when it showed `never` in between.
+  bool Changes(int x, int y, fixtures::Rgb a, fixtures::Rgb b, fixtures::Rgb never,
+               std::size_t changes, std::chrono::milliseconds timeout,
+               std::vector<std::chrono::steady_clock::time_point>& times) const;
   // A small progressive photo whose decode takes several seconds: a scan repeated many times.
   std::string SlowPhoto() const;
   // Starts a show file (or the runtime itself) the way this runtime is started.

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <tuple>
 
 #include "showfile/ShowHeader.h"
 #include "tests/e2e/RuntimeE2E.h"
+#include "tests/support/ShowFixtures.h"
 
 namespace lv::testing {
 
@@ -94,6 +96,34 @@ std::string RuntimeE2E::Show(const std::vector<std::string>& slides, const std::
   command.insert(command.end(), slides.begin(), slides.end());
   EXPECT_EQ(RunToEnd(command), 0);
   return out;
+}
+
+std::string RuntimeE2E::ShowOf(const Bytes& payload, const std::string& name) const {
+  Bytes file = fixtures::ReadFile(Host().runtime);
+  file.insert(file.end(), payload.begin(), payload.end());
+  const std::string out = (dir_ / name).string();
+  fixtures::WriteFile(out, file);
+  ::chmod(out.c_str(), 0755);
+  return out;
+}
+
+bool RuntimeE2E::Changes(int x, int y, Rgb a, Rgb b, Rgb never, std::size_t changes,
+                         std::chrono::milliseconds timeout,
+                         std::vector<Clock::time_point>& times) const {
+  const auto end = Clock::now() + timeout;
+  std::optional<bool> showingA;
+  while (times.size() < changes && Clock::now() < end) {
+    const Rgb seen = Pixel(x, y);
+    const auto now = Clock::now();
+    if (Near(seen, a) || Near(seen, b)) {
+      if (showingA != Near(seen, a)) times.push_back(now);
+      showingA = Near(seen, a);
+    } else if (showingA && Near(seen, never)) {
+      return false;
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
 }
 
 std::string RuntimeE2E::SlowPhoto() const {
@@ -290,6 +320,41 @@ TEST_P(RuntimeE2E, TheNextSlideFollowsAfterTheFirstOnesTimeAndTheShowWraps) {
   ASSERT_TRUE(WaitForPixel(5, 5, second, 5s));
   EXPECT_GE(Clock::now() - shown, 800ms);
   ASSERT_TRUE(WaitForPixel(5, 5, first, 5s));  // after the last entry, entry 0 again
+  Input({"key", "space"});
+  EXPECT_EQ(run.Wait(), 0);
+}
+
+TEST_P(RuntimeE2E, LargePhotosChangeOnScreenOnTimeSlideAfterSlide) {
+  // Two 24-megapixel photos, a second each; every change comes within 50 ms of the second the
+  // slide before it stood, counted from the moment it showed.
+  const Rgb red{220, 0, 0}, blue{0, 0, 220};
+  const auto first = Photo("a.jpg", fixtures::MakeJpeg(6000, 4000, red));
+  const auto second = Photo("b.jpg", fixtures::MakeJpeg(6000, 4000, blue));
+  Process run = Start(Show({first + ":1:" + Hex(kGreen), second + ":1:" + Hex(kGreen)}));
+  std::vector<Clock::time_point> times;
+  EXPECT_TRUE(Changes(kWidth / 2, kHeight / 2, red, blue, kGreen, 11, 30s, times));
+  ASSERT_EQ(times.size(), 11u);
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    const auto late = times[i] - (times[i - 1] + 1s);
+    EXPECT_LT(std::chrono::abs(late), 50ms)
+        << "change " << i << " came " << std::chrono::duration<double, std::milli>(late).count()
+        << " ms from its time";
+  }
+  Input({"key", "space"});
+  EXPECT_EQ(run.Wait(), 0);
+}
+
+TEST_P(RuntimeE2E, NoSlidesColourShowsBetweenTwoPhotosThatCoverIt) {
+  // Slides of 0 seconds, changing as fast as they can: the screen's centre goes from one photo
+  // to the other without ever showing the green around them.
+  const Rgb red{220, 0, 0}, blue{0, 0, 220};
+  constexpr std::uint32_t kGreenColorref = 0x0000C800;
+  Process run = Start(
+      ShowOf(Payload({{0, 0, kGreenColorref}, {1, 0, kGreenColorref}},
+                     {fixtures::MakeJpeg(320, 240, red), fixtures::MakeJpeg(300, 200, blue)})));
+  std::vector<Clock::time_point> times;
+  EXPECT_TRUE(Changes(kWidth / 2, kHeight / 2, red, blue, kGreen, 21, 30s, times));
+  EXPECT_EQ(times.size(), 21u);
   Input({"key", "space"});
   EXPECT_EQ(run.Wait(), 0);
 }
