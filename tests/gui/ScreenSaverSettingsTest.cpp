@@ -18,6 +18,7 @@
 #include "saver/Autostart.h"
 #include "saver/SaverInstall.h"
 #include "saver/WatcherKey.h"
+#include "tests/gui/WizardChecks.h"
 #include "tests/support/Fixtures.h"
 #include "wizard/Dialogs.h"
 #include "wizard/Finish.h"
@@ -213,6 +214,19 @@ class ScreenSaverSettingsTest : public QObject {
     QVERIFY(!form->Apply->isEnabled());
     QVERIFY(!form->Preview->isEnabled());
     QVERIFY(form->Cancel->isEnabled());
+  }
+
+  // With the status line's texts for a show to install, an installed one and a moved one.
+  void everyLabelShowsItsWholeText() {
+    QVERIFY(lv::saver::Install(show.string(), minutes(5), false).Installed);
+    const fs::path another = scratch->path() / "Another show.scr";
+    fs::copy_file(show, another);
+    const fs::path moved = scratch->path() / "A show that was moved to another folder.scr";
+    for (const fs::path& path : {another, show, moved}) {
+      form = lv::OpenScreenSaverSettings(path.string());
+      lv::test::ExpectWholeTexts(*form);
+      delete form;
+    }
   }
 
  private:

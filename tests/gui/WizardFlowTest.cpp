@@ -115,19 +115,8 @@ class WizardFlowTest : public QObject {
           wizard->WelcomeFrame->HidePage();
           page->ShowPage();
         }
-        for (const QLabel* label : window->findChildren<QLabel*>()) {
-          if (label->text().isEmpty()) continue;  // a picture
-          const QString where = window->objectName() + "." + label->objectName();
-          QVERIFY2(label->parentWidget()->rect().contains(label->geometry()), qPrintable(where));
-          for (const qreal scale : lv::TextScales(label)) {
-            const QSize needed = lv::TextSizeAt(label->font(), label->text(), scale,
-                                                label->wordWrap() ? label->width() : 0);
-            qInfo("%s at %g: text %d x %d in %d x %d", qPrintable(where), scale, needed.width(),
-                  needed.height(), label->width(), label->height());
-            QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(),
-                     qPrintable(where + " cuts \"" + label->text() + "\""));
-          }
-        }
+        lv::test::ExpectWholeTexts(*window);
+        if (QTest::currentTestFailed()) return;
         if (auto* page = qobject_cast<TPageFrame*>(window)) page->HidePage();
       }
     }
