@@ -14,3 +14,16 @@ add_test(NAME e2e_idle_gnome
 add_test(NAME e2e_idle_kwin
          COMMAND ${here}/with-xvfb dbus-run-session -- ${here}/kwin-idle
                  $<TARGET_FILE:idle_probe> $<TARGET_FILE:inhibit_idle>)
+
+# The watcher itself on the same compositors: installed with a wait of three seconds, its show
+# on Xwayland, ended by input and by the session's shield, held back by idle inhibitors. The
+# watcher and the shows it starts meet no others in with-xvfb's namespace; where the machine
+# allows none, the lock keeps the tests that start shows apart.
+add_test(NAME e2e_saver_gnome
+         COMMAND ${here}/with-xvfb dbus-run-session -- ${here}/gnome-saver
+                 $<TARGET_FILE:lvsaver> $<TARGET_FILE:lvbuild> $<TARGET_FILE:Lumivane.scr>)
+add_test(NAME e2e_saver_kwin
+         COMMAND ${here}/with-xvfb dbus-run-session -- ${here}/kwin-saver
+                 $<TARGET_FILE:lvsaver> $<TARGET_FILE:lvbuild> $<TARGET_FILE:Lumivane.scr>
+                 $<TARGET_FILE:inhibit_idle>)
+set_tests_properties(e2e_saver_gnome e2e_saver_kwin PROPERTIES RESOURCE_LOCK LumivaneSS)
