@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/linux/Shell.h"
+#include "saver/SaverSettings.h"
 
 namespace lv::saver {
 namespace {
@@ -20,7 +21,8 @@ constexpr auto kStep = std::chrono::milliseconds(20);
 
 // The key's address in the abstract namespace, and its length.
 socklen_t KeyAddress(sockaddr_un& address) {
-  const std::string name = "LumivaneSaver-" + std::to_string(::getuid());
+  const std::string name = "LumivaneSaver-" + std::to_string(::getuid()) + "-" +
+                           std::to_string(std::hash<std::string>()(SettingsPath()));
   address = {};
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path + 1, name.data(), name.size());

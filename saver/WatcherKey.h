@@ -1,7 +1,9 @@
-// One watcher per user: the watcher holds an abstract Unix socket, "\0LumivaneSaver-<uid>",
-// for its whole life and listens on it; the kernel frees the name when the process ends, so a
-// killed watcher leaves nothing stale. A second watcher finds the name taken and ends at once.
-// Install and Uninstall stop the running watcher by connecting and asking it to quit.
+// One watcher per user and settings file: the watcher holds an abstract Unix socket,
+// "\0LumivaneSaver-<uid>-<hash of the settings file's path>", for its whole life and listens
+// on it (so a test's scratch settings never meet the user's own watcher); the kernel frees the name
+// when the process ends, so a killed watcher leaves nothing stale. A second watcher finds the name
+// taken and ends at once. Install and Uninstall stop the running watcher by connecting and asking
+// it to quit.
 #pragma once
 
 #include <chrono>

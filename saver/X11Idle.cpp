@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "saver/X11Inhibitors.h"
+
 namespace lv::saver {
 namespace {
 
@@ -36,8 +38,12 @@ XSyncCounter IdleCounter(Display* display) {
 
 class X11Idle final : public IdleSource {
  public:
-  X11Idle(sd_event* loop, Display* display, XSyncCounter counter, int syncEvents)
-      : Loop(sd_event_ref(loop)), Xd(display), Counter(counter), SyncEvents(syncEvents) {}
+  X11Idle(const SessionServices& services, Display* display, XSyncCounter counter, int syncEvents)
+      : Loop(sd_event_ref(services.Loop)),
+        Xd(display),
+        Counter(counter),
+        SyncEvents(syncEvents),
+        Inhibitors(services.SessionBus) {}
 
   ~X11Idle() override {
     sd_event_source_unref(Io);
@@ -63,6 +69,7 @@ class X11Idle final : public IdleSource {
   }
 
   bool Inhibited() override {
+    if (Inhibitors.Any()) return true;
     int events = 0, errors = 0;
     if (!XScreenSaverQueryExtension(Xd, &events, &errors)) return false;
     XScreenSaverInfo info{};
@@ -145,6 +152,7 @@ class X11Idle final : public IdleSource {
   XSyncAlarm IdleAlarm = None;
   XSyncAlarm ActiveAlarm = None;
   bool Idle = false;
+  X11Inhibitors Inhibitors;
 };
 
 }  // namespace
@@ -161,7 +169,7 @@ std::unique_ptr<IdleSource> MakeX11Idle(const SessionServices& services) {
     XCloseDisplay(display);
     return nullptr;
   }
-  return std::make_unique<X11Idle>(services.Loop, display, counter, events);
+  return std::make_unique<X11Idle>(services, display, counter, events);
 }
 
 }  // namespace lv::saver

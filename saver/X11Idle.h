@@ -3,7 +3,7 @@
 // reaches the wait, one when input sets it back), so nothing polls. Idle counts as inhibited
 // while the X server's screen saver is disabled or suspended (XScreenSaverSuspend, as video
 // players call it) and while a program holds an org.freedesktop.ScreenSaver inhibition that
-// the watcher keeps (X11Inhibitors.h).
+// the watcher keeps where the session has no owner of that name (X11Inhibitors.h).
 #pragma once
 
 #include <memory>

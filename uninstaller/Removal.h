@@ -19,9 +19,10 @@ void ReadMenuFolder();
 // Deletes the menu entries from MenuFolderPath, then removes the folder if it is empty.
 void RemoveStartMenuGroup();
 // Removes what install registered with the system besides the menu: on Linux the manual pages
-// (their folder stays, as other programs' pages may share it); on Windows the product's entry
-// in the user's list of installed programs (the registry key kUninstallKey under
-// HKEY_CURRENT_USER, with whatever it holds).
+// (their folder stays, as other programs' pages may share it) and the screen saver's watcher,
+// autostart entry and settings file; on Windows the product's entry in the user's list of
+// installed programs (the registry key kUninstallKey under HKEY_CURRENT_USER, with whatever it
+// holds).
 void RemoveSystemEntries();
 // Deletes the installed files from the folder part of ownPath, the uninstaller's own full
 // path. An ownPath without a folder part deletes nothing.

@@ -25,6 +25,7 @@ class UninstallTest : public ::testing::Test {
   void SetUp() override {
     ::setenv("HOME", (root / "home").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (root / "home/data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root / "home/config").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
     fs::create_directories(menu);
     fs::create_directories(install);
