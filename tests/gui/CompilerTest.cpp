@@ -76,7 +76,7 @@ class CompilerTest : public QObject {
     slides = {{photoA, 5, 0x000C0B0A}, {photoB}, {photoA, 65535, 0x00FFFFFF}};
 
     errors.clear();
-    lv::dialogs::SetTestHooks({{}, {}, [this](const QString& text) { errors << text; }});
+    lv::dialogs::SetTestHooks({{}, {}, [this](const QString& text) { errors << text; }, {}});
     opened.clear();
     lv::platform::SetShellHandler([this](lv::platform::ShellVerb, const std::string& path,
                                          const std::string&) { opened.push_back(path); });

@@ -81,6 +81,7 @@ class PhotosTest : public QObject {
           return answer;
         },
         [this](const QString& message) { errors.push_back(message); },
+        {},
     });
     wizard = new TWizardForm;
     wizard->show();
