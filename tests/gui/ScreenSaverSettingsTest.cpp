@@ -203,6 +203,25 @@ class ScreenSaverSettingsTest : public QObject {
     QCOMPARE(WatcherStarts(installFolder), 0);
   }
 
+  // Installed, but the watcher ends at once (no idle source in this session, say): the user is
+  // told that it starts at the next login.
+  void aWatcherThatDoesNotStartIsNamed() {
+    const fs::path watcher = lv::saver::WatcherProgram();
+    fs::remove(watcher);
+    const std::string endsAtOnce = "#!/bin/sh\n";
+    lv::fixtures::WriteFile(watcher, lv::fixtures::Bytes(endsAtOnce.begin(), endsAtOnce.end()));
+    fs::permissions(watcher, fs::perms::owner_all);
+    form = lv::OpenScreenSaverSettings(show.string());
+    QTest::mouseClick(form->OK, Qt::LeftButton);
+    QVERIFY(errors.isEmpty());
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(notes[0].contains(QString::fromStdString(watcher.string())) &&
+                 notes[0].contains(QStringLiteral("next login")),
+             qPrintable(notes[0]));
+    QCOMPARE(lv::saver::ReadSettings().Settings.Show, show.string());
+    QTRY_VERIFY(!form);
+  }
+
   void aMovedShowIsNamedAndCannotBeInstalled() {
     const fs::path moved = scratch->path() / "Moved show.scr";
     form = lv::OpenScreenSaverSettings(moved.string());
