@@ -1,7 +1,9 @@
 // Runs one idle source of lvsaver on a real session, as the watcher does (one sd-event loop,
 // the session bus attached to it), and prints each notice on a line of its own: "idle" (or
 // "idle inhibited" when the source says something inhibits idle), "active", "lost: WHY".
-// The end-to-end tests of the GNOME and Wayland sources read these lines.
+// The end-to-end tests of the GNOME and Wayland sources read these lines. Once its source is
+// lost it ends with exit status 0 (3 where the session offers no such source, 1 where the
+// source could not be armed), so a sanitized probe's leaks show in its status.
 // Usage: idle_probe gnome|wayland WAIT_MS
 #include <systemd/sd-bus.h>
 #include <systemd/sd-event.h>
@@ -27,7 +29,7 @@ class PrintingListener final : public IdleListener {
   void UserActive() override { Say("active"); }
   void SourceLost(const std::string& why) override {
     Say("lost: " + why);
-    sd_event_exit(Loop, 1);
+    sd_event_exit(Loop, 0);
   }
 
  private:
@@ -69,5 +71,5 @@ int main(int argc, char** argv) {
   source.reset();
   sd_bus_flush_close_unref(bus);
   sd_event_unref(loop);
-  return status;
+  return status == 0 ? 0 : 1;
 }

@@ -14,6 +14,8 @@ add_test(NAME e2e_idle_gnome
 add_test(NAME e2e_idle_kwin
          COMMAND ${here}/with-xvfb dbus-run-session -- ${here}/kwin-idle
                  $<TARGET_FILE:idle_probe> $<TARGET_FILE:inhibit_idle>)
+# The probe ends by itself once its compositor is gone, so the sanitizer build finds its leaks.
+set_tests_properties(e2e_idle_gnome e2e_idle_kwin PROPERTIES LABELS sanitize)
 
 # The watcher itself on the same compositors: installed with a wait of three seconds, its show
 # on Xwayland, ended by input and by the session's shield, held back by idle inhibitors. The
