@@ -359,6 +359,30 @@ TEST_P(RuntimeE2E, NoSlidesColourShowsBetweenTwoPhotosThatCoverIt) {
   EXPECT_EQ(run.Wait(), 0);
 }
 
+TEST_P(RuntimeE2E, AFadeShowShowsBothPhotosMixedHalfWayThroughTheFade) {
+  // Two seconds each, so the fade lasts one: between red and blue the centre shows frames of
+  // both mixed, half and half among them; the corner mixes the slides' colours as well.
+  const Rgb red{220, 0, 0}, blue{0, 0, 220};
+  Process run =
+      Start(ShowOf(Payload({{0, 2, 0x00000000}, {1, 2, 0x00FFFFFF}},
+                           {fixtures::MakeJpeg(320, 240, red), fixtures::MakeJpeg(320, 240, blue)},
+                           {}, show::kReservedValue | show::kReservedFade)));
+  ASSERT_TRUE(WaitForPixel(kWidth / 2, kHeight / 2, red));
+  bool halfWay = false, greyCorner = false;
+  const auto end = Clock::now() + 10s;
+  while (!Near(Pixel(kWidth / 2, kHeight / 2), blue) && Clock::now() < end) {
+    halfWay = halfWay || Near(Pixel(kWidth / 2, kHeight / 2), {110, 0, 110}, 20);
+    greyCorner = greyCorner || Near(Pixel(2, 2), {128, 128, 128}, 20);
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(halfWay);
+  EXPECT_TRUE(greyCorner);
+  EXPECT_TRUE(Near(Pixel(kWidth / 2, kHeight / 2), blue));
+  EXPECT_TRUE(WaitForPixel(2, 2, {255, 255, 255}, 2s));
+  Input({"key", "space"});
+  EXPECT_EQ(run.Wait(), 0);
+}
+
 TEST_P(RuntimeE2E, PointerMovesOfTwoPixelsKeepTheShowAndThreeEndIt) {
   Process run = Start(Show(GreenSlide(Photo("p.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9})))));
   ASSERT_TRUE(WaitForPixel(5, 5, kGreen));
