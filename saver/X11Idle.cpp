@@ -43,7 +43,7 @@ class X11Idle final : public IdleSource {
         Xd(display),
         Counter(counter),
         SyncEvents(syncEvents),
-        Inhibitors(services.SessionBus) {}
+        Bus(services.SessionBus) {}
 
   ~X11Idle() override {
     sd_event_source_unref(Io);
@@ -64,12 +64,13 @@ class X11Idle final : public IdleSource {
       why = "cannot watch the X server's connection";
       return false;
     }
+    if (!Inhibitors) Inhibitors = std::make_unique<X11Inhibitors>(Bus);
     Arm(IdleAlarm, XSyncPositiveComparison, Wait);
     return true;
   }
 
   bool Inhibited() override {
-    if (Inhibitors.Any()) return true;
+    if (Inhibitors && Inhibitors->Any()) return true;
     int events = 0, errors = 0;
     if (!XScreenSaverQueryExtension(Xd, &events, &errors)) return false;
     XScreenSaverInfo info{};
@@ -152,7 +153,9 @@ class X11Idle final : public IdleSource {
   XSyncAlarm IdleAlarm = None;
   XSyncAlarm ActiveAlarm = None;
   bool Idle = false;
-  X11Inhibitors Inhibitors;
+  sd_bus* Bus;
+  // Taken once the source watches, so that a source only asked for its name takes no bus name.
+  std::unique_ptr<X11Inhibitors> Inhibitors;
 };
 
 }  // namespace
