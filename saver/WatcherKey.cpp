@@ -4,12 +4,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <thread>
 
+#include "platform/linux/AbstractSocket.h"
 #include "platform/linux/Shell.h"
 #include "saver/SaverSettings.h"
 
@@ -21,12 +20,10 @@ constexpr auto kStep = std::chrono::milliseconds(20);
 
 // The key's address in the abstract namespace, and its length.
 socklen_t KeyAddress(sockaddr_un& address) {
-  const std::string name = "LumivaneSaver-" + std::to_string(::getuid()) + "-" +
-                           std::to_string(std::hash<std::string>()(SettingsPath()));
-  address = {};
-  address.sun_family = AF_UNIX;
-  std::memcpy(address.sun_path + 1, name.data(), name.size());
-  return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  return platform::AbstractSocketAddress(
+      "LumivaneSaver-" + std::to_string(::getuid()) + "-" +
+          std::to_string(std::hash<std::string>()(SettingsPath())),
+      address);
 }
 
 // A socket connected to the running watcher; -1 when none runs.

@@ -5,10 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
-#include <cstring>
 #include <string>
 
+#include "platform/linux/AbstractSocket.h"
 #include "runtime/Names.h"
 #include "runtime/linux/DaemonWindow.h"
 
@@ -28,11 +27,8 @@ int TakeKey(const std::string& name, bool& taken) {
   taken = false;
   const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (socket < 0) return -1;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  // Abstract namespace: the name starts after a leading zero byte.
-  std::memcpy(address.sun_path + 1, name.data(), name.size());
-  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  sockaddr_un address;
+  const socklen_t length = platform::AbstractSocketAddress(name, address);
   if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0) return socket;
   taken = errno == EADDRINUSE;
   ::close(socket);
