@@ -1,0 +1,94 @@
+// Which files can be the screen saver, and Install's refusals, which change nothing.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/System.h"
+#include "saver/SaverInstall.h"
+#include "tests/support/Fixtures.h"
+
+namespace lv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace saver;
+
+struct ShowCase {
+  const char* name;
+  fixtures::Bytes bytes;  // nothing: a folder of that name
+  bool runnable;
+  const char* problem;  // a piece of CheckShow's answer; empty when the show is usable
+};
+
+class SaverCheckShow : public ::testing::TestWithParam<ShowCase> {};
+
+TEST_P(SaverCheckShow, SaysWhyAFileCannotBeTheScreenSaver) {
+  fixtures::TempDir dir;
+  const fs::path show = dir / GetParam().name;
+  if (GetParam().bytes.empty()) {
+    fs::create_directory(show);
+  } else {
+    fixtures::WriteFile(show, GetParam().bytes);
+    fs::permissions(show, GetParam().runnable ? fs::perms::owner_all : fs::perms::owner_read);
+  }
+  const std::string problem = CheckShow(show.string());
+  if (*GetParam().problem == '\0') {
+    EXPECT_EQ(problem, "");
+  } else {
+    EXPECT_NE(problem.find(GetParam().problem), std::string::npos) << problem;
+    EXPECT_NE(problem.find(show.string()), std::string::npos) << problem;
+  }
+}
+
+const fixtures::Bytes kElf = {0x7f, 'E', 'L', 'F', 2, 1, 1, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaverCheckShow,
+    ::testing::Values(ShowCase{"Beach.scr", kElf, true, ""},
+                      ShowCase{"Beach.scr", kElf, false, "cannot be run"},
+                      ShowCase{"Beach.scr", {'M', 'Z', 0x90, 0}, true, "a show for Windows"},
+                      ShowCase{"Beach.scr", {'#', '!', '/', 'b'}, true, "is not a show file"},
+                      ShowCase{"Beach.scr", {0x7f}, true, "is not a show file"},
+                      ShowCase{"Folder.scr", {}, true, "is not a show file"}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+TEST(SaverCheckShow, AMissingShowIsNamed) {
+  EXPECT_NE(CheckShow("/nowhere/Beach.scr").find("/nowhere/Beach.scr does not exist"),
+            std::string::npos);
+  EXPECT_NE(CheckShow(""), "");
+}
+
+TEST(SaverInstall, ARefusalChangesNothing) {
+  fixtures::TempDir dir;
+  ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  const fs::path show = dir / "Beach.scr";
+  fixtures::WriteFile(show, kElf);
+  fs::permissions(show, fs::perms::owner_all);
+  // An install folder without the watcher program.
+  fs::create_directory(dir / "install");
+  platform::UseInstallFolder((dir / "install").string() + "/");
+
+  const struct {
+    std::string show;
+    Milliseconds wait;
+    const char* message;
+  } refusals[] = {
+      {(dir / "Gone.scr").string(), kDefaultWait, "does not exist"},
+      {show.string(), Milliseconds(999), "The wait must be"},
+      {show.string(), kLongestWait + Milliseconds(1), "The wait must be"},
+      {show.string(), kDefaultWait, "is missing: install Lumivane again"},
+  };
+  for (const auto& refusal : refusals) {
+    const InstallOutcome outcome = Install(refusal.show, refusal.wait, true);
+    EXPECT_FALSE(outcome.Installed);
+    EXPECT_NE(outcome.Message.find(refusal.message), std::string::npos) << outcome.Message;
+    EXPECT_FALSE(fs::exists(dir / "config")) << refusal.message;
+  }
+  platform::UseInstallFolder({});
+  ::unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace lv::testing
