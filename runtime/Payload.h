@@ -47,6 +47,7 @@ struct TShowState {
   bool Retry = false;                     // the last tick's decode was interrupted
   std::vector<std::uint8_t> ImageHeader;  // the slide image (Dib.h); empty until the first
   TLargeBuffer ImageBits;                 // photo has been loaded
+  std::uint32_t ImageColour = 0;          // the colour of the entry the image is of
   // The decode of the next entry's photo, started once a slide is on the screen; it reads
   // from File, so it is declared after it and stopped before File closes.
   std::unique_ptr<TSlideDecode> Next = std::make_unique<TSlideDecode>();

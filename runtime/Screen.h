@@ -4,6 +4,7 @@
 // drive the procedure with a fake.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -93,6 +94,9 @@ constexpr int CentredStart(int screen, int length) {
   return half % 2 == 0 ? half : half + 1;  // exactly between half and half + 1
 }
 
+// The refresh rate of a display that does not tell its own.
+inline constexpr int kDefaultRefreshRate = 60;
+
 class Screen {
  public:
   virtual ~Screen() = default;
@@ -117,6 +121,10 @@ class Screen {
   // Starts timer 0 with the given period, replacing a running one.
   virtual void SetTimer(std::uint32_t milliseconds) = 0;
   virtual void KillTimer() = 0;
+  // The time the show's fades are measured in.
+  virtual std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
+  // How many times a second the display shows a new picture, which a fade draws frames at.
+  virtual int RefreshRate() { return kDefaultRefreshRate; }
 
   // Pointer position in window coordinates.
   virtual TPoint CursorPos() = 0;

@@ -29,6 +29,9 @@ void Close(TScreenSaver& saver) {
   Release(saver.Show.ImageHeader);
   Release(saver.Show.ImageBits);
   Release(saver.Shrunk);
+  saver.Fading.reset();
+  Release(saver.Frame.Header);
+  Release(saver.Frame.Bits);
   saver.Window.PostMessage(Message{MessageKind::Quit});
 }
 
@@ -42,7 +45,7 @@ bool ScreenSaverWndProc(TScreenSaver& saver, const Message& message) {
       saver.Window.PostMessage(Message{MessageKind::Timer});
       return true;
     case MessageKind::Paint:
-      return PaintSlide(saver);
+      return saver.Fading ? DrawFrame(saver) : PaintSlide(saver);
     case MessageKind::Timer:
       return TimerTick(saver);
     case MessageKind::MouseMove:
@@ -64,56 +67,64 @@ bool ScreenSaverWndProc(TScreenSaver& saver, const Message& message) {
 
 namespace {
 
-struct TImageView {
-  const std::uint8_t* Header;
-  const std::uint8_t* Bits;
-};
-
 TScreenSize SizeOf(const std::uint8_t* header) {
   const dib::TDibInfo info = dib::ReadInfoHeader(header);
   return {info.Width, info.Height};
 }
 
 // The slide image at the given size: the image itself, or a shrunk copy, made once per slide.
-TImageView AtSize(TScreenSaver& saver, TScreenSize size) {
-  const TShowState& show = saver.Show;
-  if (SizeOf(show.ImageHeader.data()) == size)
-    return {show.ImageHeader.data(), show.ImageBits.data()};
-  auto made = std::find_if(saver.Shrunk.begin(), saver.Shrunk.end(), [size](const auto& image) {
+// `shrunk` has room for one more copy.
+TPlacedImage AtSize(const std::uint8_t* header, const std::uint8_t* bits,
+                    std::vector<TSlideImage>& shrunk, TScreenSize size) {
+  if (SizeOf(header) == size) return {header, bits, 0, 0, {}};
+  auto made = std::find_if(shrunk.begin(), shrunk.end(), [size](const auto& image) {
     return SizeOf(image.Header.data()) == size;
   });
-  if (made == saver.Shrunk.end()) {
-    saver.Shrunk.push_back(ShrinkSlide(show.ImageHeader.data(), show.ImageBits.data(), size));
-    made = saver.Shrunk.end() - 1;
+  if (made == shrunk.end()) {
+    shrunk.push_back(ShrinkSlide(header, bits, size));
+    made = shrunk.end() - 1;
   }
-  return {made->Header.data(), made->Bits.data()};
+  return {made->Header.data(), made->Bits.data(), 0, 0, {}};
 }
 
 }  // namespace
 
+TSlideLayer SlideLayer(TScreenSaver& saver, const std::uint8_t* header, const std::uint8_t* bits,
+                       std::vector<TSlideImage>& shrunk, std::uint32_t colour) {
+  const std::vector<TMonitor> monitors = saver.Window.Monitors();
+  shrunk.reserve(shrunk.size() + monitors.size());  // the images' places stay where they are
+  TSlideLayer layer{colour, {}};
+  for (const TMonitor& monitor : monitors) {
+    const TRect place = SlidePlace(monitor, SizeOf(header), saver.Show.FitToScreen);
+    TPlacedImage image = AtSize(header, bits, shrunk, {place.Width, place.Height});
+    image.Left = place.Left;
+    image.Top = place.Top;
+    image.Clip = monitor.Area;
+    layer.Images.push_back(image);
+  }
+  return layer;
+}
+
 bool PaintSlide(TScreenSaver& saver) {
-  const TShowState& show = saver.Show;
+  TShowState& show = saver.Show;
   if (show.ImageHeader.size() < dib::kInfoHeaderSize || show.ImageBits.empty()) return true;
   try {
     const TScreenSize window = saver.Window.ScreenSize();
-    const TScreenSize image = SizeOf(show.ImageHeader.data());
-    const std::vector<TMonitor> monitors = saver.Window.Monitors();
-    std::vector<TRect> places, covered;
-    for (const TMonitor& monitor : monitors) {
-      places.push_back(SlidePlace(monitor, image, show.FitToScreen));
-      covered.push_back(Intersection(places.back(), monitor.Area));
+    const TSlideLayer layer = SlideLayer(saver, show.ImageHeader.data(), show.ImageBits.data(),
+                                         saver.Shrunk, show.Order[show.OrderPos].Color);
+    std::vector<TRect> covered;
+    for (const TPlacedImage& image : layer.Images) {
+      const TScreenSize size = SizeOf(image.Header);
+      covered.push_back(Intersection({image.Left, image.Top, size.Width, size.Height}, image.Clip));
     }
     // The colour goes only where no photo lands, so the new slide replaces the old one in one
     // step, never showing its colour where its photo comes.
-    const std::uint32_t colour = show.Order[show.OrderPos].Color;
     for (const TRect& free : Uncovered({0, 0, window.Width, window.Height}, covered))
-      saver.Window.FillRect(free.Left, free.Top, free.Width, free.Height, colour);
+      saver.Window.FillRect(free.Left, free.Top, free.Width, free.Height, layer.Colour);
     bool drawn = true;
-    for (std::size_t i = 0; i < monitors.size(); ++i) {
-      const TRect& place = places[i];
-      const TImageView view = AtSize(saver, {place.Width, place.Height});
-      drawn = drawn && saver.Window.DrawBitmap(view.Header, view.Bits, place.Left, place.Top,
-                                               monitors[i].Area);
+    for (const TPlacedImage& image : layer.Images) {
+      drawn = drawn &&
+              saver.Window.DrawBitmap(image.Header, image.Bits, image.Left, image.Top, image.Clip);
     }
     saver.Window.EndPaint();
     return drawn;

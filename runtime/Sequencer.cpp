@@ -1,7 +1,12 @@
 #include "runtime/Sequencer.h"
 
+#include <algorithm>
+#include <new>
 #include <optional>
 #include <utility>
+
+#include "runtime/Dib.h"
+#include "runtime/Fade.h"
 
 #include "runtime/ScreenSaver.h"
 
@@ -65,9 +70,63 @@ void DecodeNextAhead(TShowState& show, Screen& screen) {
     show.Next->Start(show.File, show.Photos[photo], SlideRequest(show, screen), next);
 }
 
+std::uint32_t SlideMs(const show::OrderEntry& entry) {
+  return entry.Time == 0 ? kShortestTimerMs : entry.Time * 1000u;
+}
+
+// The slide is on the screen: its time starts, and the next entry's photo decodes meanwhile.
+void SlideShown(TScreenSaver& saver, std::uint32_t slideMs) {
+  saver.Window.SetTimer(slideMs);
+  DecodeNextAhead(saver.Show, saver.Window);
+}
+
+// One frame of the fade under way, mixed for this moment; or, once its time is over, the
+// incoming slide itself.
+bool FadeTick(TScreenSaver& saver) {
+  TScreenSaver::TFading& fading = *saver.Fading;
+  TShowState& show = saver.Show;
+  Screen& screen = saver.Window;
+  const auto now = screen.Now();
+  const int weight = FadeWeight(now - fading.Start, fading.Length);
+  if (weight >= kFadeWeights) {
+    const std::uint32_t slideMs = fading.SlideMs;
+    saver.Fading.reset();
+    if (!PaintSlide(saver)) return false;
+    SlideShown(saver, slideMs);
+    return true;
+  }
+  try {
+    const TSlideLayer from = SlideLayer(saver, fading.From.Header.data(), fading.From.Bits.data(),
+                                        fading.Shrunk, fading.Colour);
+    const TSlideLayer to = SlideLayer(saver, show.ImageHeader.data(), show.ImageBits.data(),
+                                      saver.Shrunk, show.ImageColour);
+    MixFrame(from, to, weight, screen.ScreenSize(), saver.Frame);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (!DrawFrame(saver)) return false;
+  // The next frame one refresh after this one's moment.
+  const int rate = std::clamp(screen.RefreshRate(), 1, 1000);
+  const auto next = now + std::chrono::microseconds(1000000 / rate);
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - screen.Now()).count();
+  screen.SetTimer(static_cast<std::uint32_t>(std::max<decltype(wait)>(1, wait)));
+  return true;
+}
+
 }  // namespace
 
+bool DrawFrame(TScreenSaver& saver) {
+  const TSlideImage& frame = saver.Frame;
+  if (frame.Header.size() < dib::kInfoHeaderSize || frame.Bits.empty()) return true;
+  const TScreenSize window = saver.Window.ScreenSize();
+  const bool drawn = saver.Window.DrawBitmap(frame.Header.data(), frame.Bits.data(), 0, 0,
+                                             {0, 0, window.Width, window.Height});
+  saver.Window.EndPaint();
+  return drawn;
+}
+
 bool TimerTick(TScreenSaver& saver) {
+  if (saver.Fading) return FadeTick(saver);
   TShowState& show = saver.Show;
   Screen& screen = saver.Window;
   if (!show.Retry) {
@@ -91,13 +150,25 @@ bool TimerTick(TScreenSaver& saver) {
     case TLoadResult::Loaded:
       break;
   }
+  const std::uint32_t slideMs = SlideMs(entry);
+  const std::chrono::milliseconds fade = FadeLength(slideMs);
+  if (show.Fade && !show.ImageBits.empty() && fade.count() > 0) {
+    // The slide fades in over the one before, from the next tick on.
+    saver.Fading = TScreenSaver::TFading{{std::move(show.ImageHeader), std::move(show.ImageBits)},
+                                         std::move(saver.Shrunk),
+                                         show.ImageColour,
+                                         screen.Now(),
+                                         fade,
+                                         slideMs};
+  }
   show.ImageHeader = std::move(image.Header);
   show.ImageBits = std::move(image.Bits);
+  show.ImageColour = entry.Color;
   std::vector<TSlideImage>().swap(saver.Shrunk);  // made again for this slide
+  if (saver.Fading) return FadeTick(saver);
   if (!PaintSlide(saver)) return false;
   // The slide's time runs from the moment it is on the screen.
-  screen.SetTimer(entry.Time == 0 ? kShortestTimerMs : entry.Time * 1000u);
-  DecodeNextAhead(show, screen);
+  SlideShown(saver, slideMs);
   return true;
 }
 

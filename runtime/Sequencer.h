@@ -16,6 +16,12 @@ struct TScreenSaver;
 // was at start) stops the decode: the timer then runs for the shortest period and its tick
 // tries the same entry again, after the waiting message has ended the show. False when the
 // photo cannot be loaded, the entry names no photo or painting fails.
+// In a show that asks for a fade, every slide after the first fades in over the one before
+// (FadeLength), a frame at each refresh of the display, each mixing the two slides as far as
+// the fade has come by then (MixFrame); the slide's time starts when the fade ends.
 bool TimerTick(TScreenSaver& saver);
+
+// Draws the fade's frame last mixed over the whole window again.
+bool DrawFrame(TScreenSaver& saver);
 
 }  // namespace lv::runtime

@@ -416,6 +416,13 @@ std::vector<TMonitor> SdlScreen::Monitors() {
   return monitors;
 }
 
+int SdlScreen::RefreshRate() {
+  SDL_DisplayMode mode{};
+  if (!started_ || SDL_GetCurrentDisplayMode(0, &mode) != 0 || mode.refresh_rate <= 0)
+    return kDefaultRefreshRate;
+  return mode.refresh_rate;
+}
+
 int SdlScreen::DisplayDepth() {
   SDL_DisplayMode mode{};
   if (!started_ || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 24;

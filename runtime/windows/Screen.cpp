@@ -249,6 +249,15 @@ int WinScreen::DisplayDepth() {
   return depth;
 }
 
+int WinScreen::RefreshRate() {
+  const HDC screen = ::GetDC(nullptr);
+  if (screen == nullptr) return kDefaultRefreshRate;
+  // 0 and 1 stand for the hardware's default rate.
+  const int rate = ::GetDeviceCaps(screen, VREFRESH);
+  ::ReleaseDC(nullptr, screen);
+  return rate > 1 ? rate : kDefaultRefreshRate;
+}
+
 HDC WinScreen::PaintDc() {
   if (dc_ == nullptr) dc_ = ::GetDC(window_);
   return dc_;

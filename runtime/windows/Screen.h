@@ -36,6 +36,7 @@ class WinScreen final : public Screen {
   TScreenSize ScreenSize() override;
   std::vector<TMonitor> Monitors() override;
   int DisplayDepth() override;
+  int RefreshRate() override;
   void FillRect(int left, int top, int width, int height, std::uint32_t colorref) override;
   bool DrawBitmap(const std::uint8_t* header, const std::uint8_t* bits, int left, int top,
                   const TRect& clip) override;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -57,6 +58,8 @@ struct FakeScreen : runtime::Screen {
   int hides = 0;
   int endAnswers = 0;
   int endChecks = 0;
+  std::chrono::steady_clock::time_point clock;  // what Now answers
+  int refreshRate = 50;
 
   bool CreateWindow() override { return canCreate; }
   void ShowWindow() override { shown = true; }
@@ -90,6 +93,8 @@ struct FakeScreen : runtime::Screen {
     paintsAtTimer.push_back(paints);
   }
   void KillTimer() override { timer.reset(); }
+  std::chrono::steady_clock::time_point Now() override { return clock; }
+  int RefreshRate() override { return refreshRate; }
   // Queues the tick of the running timer.
   void ElapseTimer() {
     if (timer) queue.push_back(runtime::Message{runtime::MessageKind::Timer});
