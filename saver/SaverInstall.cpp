@@ -38,29 +38,37 @@ std::string WatcherProgram() {
 }
 
 InstallOutcome Install(const std::string& show, Milliseconds wait, bool lockOnResume) {
-  if (std::string why = CheckShow(show); !why.empty()) return {false, why};
-  if (wait < kShortestWait || wait > kLongestWait) return {false, "The wait must be " + WaitRule()};
-  const std::string program = WatcherProgram();
-  if (::access(program.c_str(), X_OK) != 0)
-    return {false, "The watcher " + program + " is missing: install Lumivane again"};
-  if (!AutostartEntry(program)) return {false, "The watcher's path " + program + " is unusable"};
-
+  if (std::string why = CheckShow(show); !why.empty()) return {false, true, why};
+  if (wait < kShortestWait || wait > kLongestWait)
+    return {false, true, "The wait must be " + WaitRule()};
   std::error_code error;
   const SaverSettings settings{std::filesystem::absolute(show, error).lexically_normal(), wait,
                                lockOnResume};
-  if (std::string failure = WriteSettings(settings); !failure.empty())
-    return {false, "The screen saver was not installed: " + failure};
-  if (std::string failure = WriteAutostart(program); !failure.empty())
-    return {false, "The screen saver was not installed: " + failure};
+  if (!FitsSettings(settings.Show)) {
+    return {false, true,
+            "The show's path " + settings.Show +
+                " ends in a space or holds a line break: rename the show"};
+  }
+  const std::string program = WatcherProgram();
+  if (::access(program.c_str(), X_OK) != 0)
+    return {false, false, "The watcher " + program + " is missing: install Lumivane again"};
+  if (!AutostartEntry(program))
+    return {false, false, "The watcher's path " + program + " is unusable"};
 
-  InstallOutcome outcome{true, {}};
+  if (std::string failure = WriteSettings(settings); !failure.empty())
+    return {false, false, "The screen saver was not installed: " + failure};
+  if (std::string failure = WriteAutostart(program); !failure.empty())
+    return {false, false, "The screen saver was not installed: " + failure};
+
+  InstallOutcome outcome{true, false, {}};
   if (XScreenSaverRuns()) {
     const auto note = platform::InstallScreenSaver(settings.Show);
     outcome.Message = note ? *note
                            : "xscreensaver runs on this display: it runs the show, with its own "
                              "wait, while it runs";
   }
-  if (!StopWatcher()) return {false, "The running watcher did not stop; the settings are saved"};
+  if (!StopWatcher())
+    return {false, false, "The running watcher did not stop; the settings are saved"};
   if (std::string failure = StartWatcher(program); !failure.empty()) {
     outcome.Message +=
         (outcome.Message.empty() ? "" : "\n") + failure + "; it starts again at the next login";

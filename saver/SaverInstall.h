@@ -16,6 +16,8 @@ std::string CheckShow(const std::string& show);
 
 struct InstallOutcome {
   bool Installed = false;
+  // Refused before anything was changed because the show or the wait cannot be taken.
+  bool Unusable = false;
   // Why nothing was installed; or, once installed, anything the user should know (such as
   // xscreensaver running the show here). Empty when there is nothing to say.
   std::string Message;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -64,6 +65,12 @@ std::string WaitMinutesText(Milliseconds wait) {
 std::string WaitRule() {
   return "a number of minutes from 0.017 (one second) to " + WaitMinutesText(kLongestWait) +
          ", such as 10 or 0.5";
+}
+
+bool FitsSettings(const std::string& show) {
+  return std::none_of(show.begin(), show.end(),
+                      [](unsigned char c) { return c < 0x20 || c == 0x7f; }) &&
+         Trim(show) == show;
 }
 
 SettingsRead ParseSettings(std::string_view text, const std::string& fileName) {

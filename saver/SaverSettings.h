@@ -46,6 +46,9 @@ std::string WaitMinutesText(Milliseconds wait);
 // Why a wait text is refused, for messages.
 std::string WaitRule();
 
+// True when the path can be kept in the settings file and read back the same: no control
+// character (a line break), and no space or tab at its end.
+bool FitsSettings(const std::string& show);
 // The settings a file's text holds; fileName names it in the problems.
 SettingsRead ParseSettings(std::string_view text, const std::string& fileName);
 // The text of a settings file holding settings.

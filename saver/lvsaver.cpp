@@ -177,13 +177,9 @@ int main(int argc, char** argv) {
       Uninstall();
       return 0;
     case SaverCommand::Install: {
-      if (std::string why = CheckShow(args.Show); !why.empty()) {
-        Say(why);
-        return 2;
-      }
       const InstallOutcome outcome = Install(args.Show, args.Wait, args.LockOnResume);
       if (!outcome.Message.empty()) Say(outcome.Message);
-      return outcome.Installed ? 0 : 1;
+      return outcome.Installed ? 0 : outcome.Unusable ? 2 : 1;
     }
     case SaverCommand::Watch:
       break;

@@ -66,6 +66,8 @@ TEST(SaverInstall, ARefusalChangesNothing) {
   const fs::path show = dir / "Beach.scr";
   fixtures::WriteFile(show, kElf);
   fs::permissions(show, fs::perms::owner_all);
+  const fs::path spaced = dir / "Beach.scr ";
+  fs::copy_file(show, spaced);
   // An install folder without the watcher program.
   fs::create_directory(dir / "install");
   platform::UseInstallFolder((dir / "install").string() + "/");
@@ -74,15 +76,18 @@ TEST(SaverInstall, ARefusalChangesNothing) {
     std::string show;
     Milliseconds wait;
     const char* message;
+    bool unusable;
   } refusals[] = {
-      {(dir / "Gone.scr").string(), kDefaultWait, "does not exist"},
-      {show.string(), Milliseconds(999), "The wait must be"},
-      {show.string(), kLongestWait + Milliseconds(1), "The wait must be"},
-      {show.string(), kDefaultWait, "is missing: install Lumivane again"},
+      {(dir / "Gone.scr").string(), kDefaultWait, "does not exist", true},
+      {show.string(), Milliseconds(999), "The wait must be", true},
+      {show.string(), kLongestWait + Milliseconds(1), "The wait must be", true},
+      {spaced.string(), kDefaultWait, "ends in a space or holds a line break", true},
+      {show.string(), kDefaultWait, "is missing: install Lumivane again", false},
   };
   for (const auto& refusal : refusals) {
     const InstallOutcome outcome = Install(refusal.show, refusal.wait, true);
     EXPECT_FALSE(outcome.Installed);
+    EXPECT_EQ(outcome.Unusable, refusal.unusable) << refusal.message;
     EXPECT_NE(outcome.Message.find(refusal.message), std::string::npos) << outcome.Message;
     EXPECT_FALSE(fs::exists(dir / "config")) << refusal.message;
   }
