@@ -117,14 +117,7 @@ show_window() {
 show_shown() { [ -n "$(show_window)" ]; }
 # window_pixel_is X Y RRGGBB: the show's window has about that colour there.
 window_pixel_is() {
-  local window hex i d
+  local window
   window=$(show_window)
-  [ -n "$window" ] || return 1
-  hex=$(import -window "$window" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-    sed -n 's/.*#\([0-9A-F]\{6\}\).*/\1/p')
-  [ -n "$hex" ] || return 1
-  for i in 0 2 4; do
-    d=$((16#${hex:$i:2} - 16#${3:$i:2}))
-    [ ${d#-} -le 8 ] || return 1
-  done
+  [ -n "$window" ] && "$(dirname "${BASH_SOURCE[0]}")/pixel-is" "$@" "$window" 2>/dev/null
 }
