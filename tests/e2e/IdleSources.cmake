@@ -28,4 +28,9 @@ add_test(NAME e2e_saver_kwin
          COMMAND ${here}/with-xvfb dbus-run-session -- ${here}/kwin-saver
                  $<TARGET_FILE:lvsaver> $<TARGET_FILE:lvbuild> $<TARGET_FILE:Lumivane.scr>
                  $<TARGET_FILE:inhibit_idle>)
-set_tests_properties(e2e_saver_gnome e2e_saver_kwin PROPERTIES RESOURCE_LOCK LumivaneSS)
+# GNOME's X11 session: mutter as the window manager of with-xvfb's own X server.
+add_test(NAME e2e_saver_gnome_x11
+         COMMAND ${here}/with-xvfb 640x480 dbus-run-session -- ${here}/gnome-x11-saver
+                 $<TARGET_FILE:lvsaver> $<TARGET_FILE:lvbuild> $<TARGET_FILE:Lumivane.scr>)
+set_tests_properties(e2e_saver_gnome e2e_saver_kwin e2e_saver_gnome_x11
+                     PROPERTIES RESOURCE_LOCK LumivaneSS)

@@ -121,3 +121,19 @@ window_pixel_is() {
   window=$(show_window)
   [ -n "$window" ] && "$(dirname "${BASH_SOURCE[0]}")/pixel-is" "$@" "$window" 2>/dev/null
 }
+
+# A show of one red photo on a field of RRGGBB, in $show: make_show LVBUILD RUNTIME RRGGBB.
+make_show() {
+  convert -size 64x48 xc:'#ff0000' "$scratch/red.jpg"
+  show="$scratch/Garden show.scr"
+  "$1" -o "$show" --runtime "$2" "$scratch/red.jpg:60:$3" >/dev/null
+}
+# The watcher installed for $show with a wait of three seconds (uninstalled with the test):
+# install_watcher LVSAVER.
+install_watcher() {
+  lvsaver=$1
+  trap '"$lvsaver" --uninstall >/dev/null 2>&1 || true; cleanup' EXIT
+  "$lvsaver" --install "$show" --wait 0.05 || fail "lvsaver --install failed"
+  "$lvsaver" --status | grep -qx 'Watcher runs: yes' || fail "no watcher runs"
+}
+show_gone() { ! show_shown; }
