@@ -7,8 +7,10 @@
 //   memory    peak resident memory of those shows once three changes have shown
 //   standing  a standing slide's processor time per 30 s and wake-ups a second (context
 //             switches of all its threads), started plainly and in a daemon's window
-// Usage: bench_slides LUMIVANE_SCR WORK_DIR [switch|fade|memory|standing]...  (default: all)
-// WORK_DIR holds camera420.jpg and camera48.jpg and their copies rolled by half, *-rolled.jpg.
+// Usage: bench_slides RUNTIME WORK_DIR [switch|fade|memory|standing]...  (default: all)
+// RUNTIME is Lumivane.scr, or Lumivane-win64.scr, whose shows are started under Wine (in the
+// Wine prefix the environment names). WORK_DIR holds camera420.jpg and camera48.jpg and their
+// copies rolled by half, *-rolled.jpg.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +41,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int kChanges = 6;
+// How a show is started: as it is, or under Wine for the Windows runtime.
+std::vector<std::string> launcher;
 // Two slides of two seconds each, on black.
 const lv::show::TOrder kTwoSlides = {{0, 2, 0}, {1, 2, 0}};
 constexpr Rgb kBackground{16, 39, 154};
@@ -121,6 +125,12 @@ std::vector<Clock::time_point> WatchChanges(const lv::testing::XScreen& screen, 
   return times;
 }
 
+Process Start(const std::string& show, const std::vector<std::string>& env = {}) {
+  std::vector<std::string> command = launcher;
+  command.push_back(show);
+  return Process(command, env);
+}
+
 void Stop(Process& show) {
   show.Signal(SIGTERM);
   show.Wait();
@@ -134,7 +144,7 @@ struct TShowCase {
 };
 
 void SwitchRow(const lv::testing::XScreen& screen, const std::string& show, const char* name) {
-  Process run({show});
+  Process run = Start(show);
   const auto times = WatchChanges(screen, run, kChanges);
   Stop(run);
   if (static_cast<int>(times.size()) <= kChanges) {
@@ -151,7 +161,7 @@ void SwitchRow(const lv::testing::XScreen& screen, const std::string& show, cons
 }
 
 void MemoryRow(const lv::testing::XScreen& screen, const std::string& show, const char* name) {
-  Process run({show});
+  Process run = Start(show);
   const auto times = WatchChanges(screen, run, 3);
   ::usleep(500 * 1000);  // the next photo decoded ahead meanwhile
   const long peakKb = StatusField("/proc/" + std::to_string(run.Pid()) + "/status", "VmHWM:");
@@ -163,7 +173,7 @@ void MemoryRow(const lv::testing::XScreen& screen, const std::string& show, cons
 
 void FadeRow(const lv::testing::XScreen& screen, const std::string& show) {
   const int x = screen.Width() / 2, y = screen.Height() / 2;
-  Process run({show});
+  Process run = Start(show);
   std::vector<double> rates;
   const auto end = Clock::now() + 30s;
   // Each fade: from the first colour that is not the slide's to the first that stays.
@@ -207,7 +217,7 @@ void FadeRow(const lv::testing::XScreen& screen, const std::string& show) {
 
 void StandingRow(const lv::testing::XScreen& screen, const std::string& show, const char* name,
                  const std::vector<std::string>& env) {
-  Process run({show}, env);
+  Process run = Start(show, env);
   WatchChanges(screen, run, 0);
   ::sleep(3);  // the next decode and the window's settling
   const TUsage before = UsageOf(run.Pid());
@@ -240,6 +250,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Bytes runtime = lv::fixtures::ReadFile(argv[1]);
+  if (runtime.size() > 2 && runtime[0] == 'M' && runtime[1] == 'Z') launcher = {"/usr/bin/wine"};
+  std::printf("slide show of %s%s\n", argv[1], launcher.empty() ? "" : ", under Wine");
   const std::string c24 = work + "/camera420.jpg", r24 = work + "/camera420-rolled.jpg";
   const std::string c48 = work + "/camera48.jpg", r48 = work + "/camera48-rolled.jpg";
   const std::vector<TShowCase> cases = {{"24 MP, natural", c24, r24, false},

@@ -7,7 +7,6 @@
 
 #include "runtime/Dib.h"
 #include "runtime/Fade.h"
-
 #include "runtime/ScreenSaver.h"
 
 namespace lv::runtime {
