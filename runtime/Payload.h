@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "jpeg/JpegSession.h"
@@ -36,18 +37,19 @@ struct TShowState {
   bool Fade = false;
   bool Shuffle = false;
 
-  show::TPhotos Photos;                   // TPhotos: Offset and Size of every photo
-  show::TOrder Order;                     // TOrder: one entry per slide, as stored
-  TMappedBytes SoundData;                 // the WAV image, mapped from the show file; empty
-                                          // without a playable sound
-  std::uint16_t OrderPos = 0;             // the current order entry
-  std::deque<std::uint16_t> Upcoming;     // the entries after it, to the end of their round
-  TRandom Random{SystemSeed()};           // draws the rounds of a shuffled show
-  bool Started = false;                   // set by the first tick
-  bool Retry = false;                     // the last tick's decode was interrupted
-  std::vector<std::uint8_t> ImageHeader;  // the slide image (Dib.h); empty until the first
-  TLargeBuffer ImageBits;                 // photo has been loaded
-  std::uint32_t ImageColour = 0;          // the colour of the entry the image is of
+  show::TPhotos Photos;                     // TPhotos: Offset and Size of every photo
+  show::TOrder Order;                       // TOrder: one entry per slide, as stored
+  TMappedBytes SoundData;                   // the WAV image, mapped from the show file; empty
+                                            // without a playable sound
+  std::uint16_t OrderPos = 0;               // the current order entry
+  std::deque<std::uint16_t> Upcoming;       // the entries after it, to the end of their round
+  TRandom Random{SystemSeed()};             // draws the rounds of a shuffled show
+  bool Started = false;                     // set by the first tick
+  bool Retry = false;                       // the last tick's decode was interrupted
+  std::vector<std::uint8_t> ImageHeader;    // the slide image (Dib.h); empty until the first
+  TLargeBuffer ImageBits;                   // photo has been loaded
+  std::uint32_t ImageColour = 0;            // the colour of the entry the image is of
+  std::optional<std::uint16_t> ImagePhoto;  // and the photo it is of
   // The decode of the next entry's photo, started once a slide is on the screen; it reads
   // from File, so it is declared after it and stopped before File closes.
   std::unique_ptr<TSlideDecode> Next = std::make_unique<TSlideDecode>();

@@ -28,6 +28,7 @@ void Close(TScreenSaver& saver) {
   Release(saver.Show.SoundData);
   Release(saver.Show.ImageHeader);
   Release(saver.Show.ImageBits);
+  saver.Show.ImagePhoto.reset();
   Release(saver.Shrunk);
   saver.Fading.reset();
   Release(saver.Frame.Header);

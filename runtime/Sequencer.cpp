@@ -29,8 +29,8 @@ std::uint16_t PeekNext(TShowState& show) {
 // while this thread, which owns the window, asks the screen every kStopCheckInterval whether a
 // message that ends the show is waiting (which stops the decode) and lets it do what it can
 // ahead of the paint. Where no thread can be started, the decode runs here and asks the screen
-// itself.
-TLoadResult AwaitDecode(TShowState& show, show::PhotoRecord photo, Screen& screen, TPoint start,
+// itself. The photo of the slide on the screen is not decoded again: its image is copied.
+TLoadResult AwaitDecode(TShowState& show, std::uint16_t photoIndex, Screen& screen, TPoint start,
                         TSlideImage& image) {
   TSlideDecode& decode = *show.Next;
   // A message that ends the show may be waiting already: then nothing more is decoded.
@@ -38,6 +38,12 @@ TLoadResult AwaitDecode(TShowState& show, show::PhotoRecord photo, Screen& scree
     decode.Stop();
     return TLoadResult::Interrupted;
   }
+  if (show.ImagePhoto == photoIndex) {
+    image.Header = show.ImageHeader;
+    image.Bits = show.ImageBits;
+    return TLoadResult::Loaded;
+  }
+  const show::PhotoRecord photo = show.Photos[photoIndex];
   if (!decode.Holds(show.OrderPos) &&
       !decode.Start(show.File, photo, SlideRequest(show, screen), show.OrderPos)) {
     struct TAsk {
@@ -61,11 +67,12 @@ TLoadResult AwaitDecode(TShowState& show, show::PhotoRecord photo, Screen& scree
   return decode.Take(image);
 }
 
-// Starts decoding the next entry's photo while the current slide stands.
+// Starts decoding the next entry's photo while the current slide stands, unless it is the photo
+// on the screen.
 void DecodeNextAhead(TShowState& show, Screen& screen) {
   const std::uint16_t next = PeekNext(show);
   const std::uint16_t photo = show.Order[next].PhotoIndex;
-  if (photo < show.Photos.size())
+  if (photo < show.Photos.size() && show.ImagePhoto != photo)
     show.Next->Start(show.File, show.Photos[photo], SlideRequest(show, screen), next);
 }
 
@@ -137,7 +144,7 @@ bool TimerTick(TScreenSaver& saver) {
   const show::OrderEntry& entry = show.Order[show.OrderPos];
   if (entry.PhotoIndex >= show.Photos.size()) return false;
   TSlideImage image;
-  switch (AwaitDecode(show, show.Photos[entry.PhotoIndex], screen, saver.StartCursorPos, image)) {
+  switch (AwaitDecode(show, entry.PhotoIndex, screen, saver.StartCursorPos, image)) {
     case TLoadResult::Failed:
       return false;
     case TLoadResult::Interrupted:
@@ -163,6 +170,7 @@ bool TimerTick(TScreenSaver& saver) {
   show.ImageHeader = std::move(image.Header);
   show.ImageBits = std::move(image.Bits);
   show.ImageColour = entry.Color;
+  show.ImagePhoto = entry.PhotoIndex;
   std::vector<TSlideImage>().swap(saver.Shrunk);  // made again for this slide
   if (saver.Fading) return FadeTick(saver);
   if (!PaintSlide(saver)) return false;

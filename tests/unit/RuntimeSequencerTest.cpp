@@ -93,6 +93,21 @@ TEST(RuntimeSequencer, InputDuringADecodeAheadEndsTheShowAtOnce) {
   EXPECT_EQ(show.screen.draws.size(), 1u);
 }
 
+TEST(RuntimeSequencer, APhotoOnTheScreenIsNotDecodedAgainForTheNextSlide) {
+  // One photo in two slides of their own colours: decoded once, painted at every tick.
+  Sequence show{Payload({{0, 1, 0x00112233}, {0, 2, 0x00445566}},
+                        {fixtures::MakeJpeg(11, 5, {200, 30, 30})})};
+  for (int tick = 0; tick < 4; ++tick) {
+    SCOPED_TRACE(tick);
+    ASSERT_TRUE(show.Tick());
+    EXPECT_FALSE(show.saver.Show.Next->Holds(0));
+    EXPECT_FALSE(show.saver.Show.Next->Holds(1));
+    EXPECT_EQ(Width(show.saver.Show), 11);
+    EXPECT_EQ(show.screen.fills.back().colorref, tick % 2 == 0 ? 0x00112233u : 0x00445566u);
+  }
+  EXPECT_EQ(show.screen.draws.size(), 4u);
+}
+
 // A shuffled show of `count` slides, each with its own time and colour.
 Bytes ShuffledShow(int count) {
   show::TOrder order;
