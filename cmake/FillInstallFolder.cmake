@@ -1,10 +1,11 @@
 # Fills an install folder with the files of the install manifest: those copied from the
-# source tree, the link files written for the folder they live in, and, given FROM (a built
-# install folder or a copy of one), the programs. Given MAN1, the manual pages go there.
-# scripts/install fills new, empty folders with it and renames each file onto its place from
-# there; FINAL then names the folder the files end up in, which the link files point into
-# (DEST when not given).
-#   cmake -DDEST=FOLDER [-DFINAL=FOLDER] [-DFROM=FOLDER] [-DMAN1=FOLDER]
+# source tree, the link files written for the folder they live in, the help page, and, given
+# FROM (a built install folder or a copy of one), the programs. Given MAN1, the manual pages
+# go there. scripts/install fills new, empty folders with it and renames each file onto its
+# place from there; FINAL then names the folder the files end up in, which the link files
+# point into (DEST when not given). PACKAGE fills the folder of the Debian package, which the
+# package manager removes: without the uninstaller, and the help page says how to remove it.
+#   cmake -DDEST=FOLDER [-DFINAL=FOLDER] [-DFROM=FOLDER] [-DMAN1=FOLDER] [-DPACKAGE=ON]
 #         -P cmake/FillInstallFolder.cmake
 if(NOT DEST)
   message(FATAL_ERROR "FillInstallFolder: DEST (the install folder) is required")
@@ -21,6 +22,9 @@ endif()
 if(FROM)
   lumivane_manifest(programs KIND program)
   lumivane_manifest(uninstaller KIND uninstaller)
+  if(PACKAGE)
+    set(uninstaller)
+  endif()
   foreach(program IN LISTS programs uninstaller)
     if(NOT EXISTS "${FROM}/${program}" OR IS_DIRECTORY "${FROM}/${program}")
       message(FATAL_ERROR "install: ${FROM}/${program} is missing: build first")
@@ -46,6 +50,19 @@ foreach(escape IN LISTS LUMIVANE_URL_ESCAPES)
 endforeach()
 lumivane_manifest(links KIND link)
 foreach(name IN LISTS links)
+  lumivane_manifest_source(${name} path)
+  configure_file("${source_tree}/${path}" "${folder}/${name}" @ONLY)
+endforeach()
+
+# The help page, with the way this install is removed.
+if(PACKAGE)
+  string(CONCAT REMOVAL "Remove the <code>lumivane</code> package with your package manager, "
+                        "for example <code>sudo apt remove lumivane</code>.")
+else()
+  set(REMOVAL "Run <i>Uninstall</i> from the Lumivane menu folder.")
+endif()
+lumivane_manifest(helps KIND help)
+foreach(name IN LISTS helps)
   lumivane_manifest_source(${name} path)
   configure_file("${source_tree}/${path}" "${folder}/${name}" @ONLY)
 endforeach()

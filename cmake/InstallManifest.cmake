@@ -12,6 +12,9 @@ endif()
 #   copy:PATH       copied from PATH in the source tree
 #   link:PATH       an Internet shortcut written from the template PATH in the source tree for
 #                   the folder it lives in (its URL points into that folder)
+#   help:PATH       the help page, written from the template PATH for the install it belongs
+#                   to: @REMOVAL@ becomes how that install is removed (Uninstall, or the
+#                   package manager for the Debian package, which has no uninstaller)
 # A name the programs' code uses carries " as CONSTANT": the generated header InstallNames.h
 # defines lv::names::CONSTANT as that name, so the code never spells it.
 # Each system's install folder has its own programs (the Windows folder is also what its
@@ -27,7 +30,7 @@ set(lumivane_pages_and_pictures
   "lv.gif=copy:wizard/resources/pictures/lv.gif"
   "lvLogo.gif=copy:wizard/resources/pictures/lvLogo.gif"
 )
-set(lumivane_readme "Readme.htm=copy:wizard/resources/links/Readme.htm")
+set(lumivane_readme "Readme.htm=help:wizard/resources/links/Readme.htm")
 if(WIN32 OR LUMIVANE_WINDOWS_MANIFEST)
   set(LUMIVANE_MANIFEST
     "lvWizard.exe=program"
@@ -39,10 +42,11 @@ if(WIN32 OR LUMIVANE_WINDOWS_MANIFEST)
   )
 else()
   set(LUMIVANE_MANIFEST
-    "lvWizard=program"
+    "lvWizard=program as kWizardProgram"
     "Lumivane.scr=program as kLinuxRuntimeFile"
     ${lumivane_pages_and_pictures}
     "lvbuild=program"
+    "lvsaver=program as kSaverProgram"
     "Lumivane-win64.scr=program as kWindowsRuntimeFile"
     ${lumivane_readme}
     "Uninstall=uninstaller"
@@ -71,13 +75,23 @@ else()
     "Uninstall.desktop=program:Uninstall:lv.gif"
   )
   set(LUMIVANE_MANUAL_PAGES
+    "lvWizard.1=wizard/lvWizard.1"
     "lvbuild.1=lvbuild/lvbuild.1"
+    "lvsaver.1=saver/lvsaver.1"
   )
 endif()
 
+# The Debian package (scripts/package, cmake/PackageRoot.cmake) installs for every user:
+# the install folder's files but the uninstaller in /usr/lib/lumivane/; on the PATH, as links
+# in /usr/bin/, each program that has a manual page or a menu entry; the manual pages, the
+# menu entries and the icon below in the system's own folders. The icon is a picture of the
+# icon theme, "NAME=PATH" (PATH in the source tree); the package's menu entries name it
+# wherever the entry's icon is a picture of the install folder.
+set(LUMIVANE_THEME_ICON "lumivane=wizard/resources/pictures/lvWizard.png")
+
 # lumivane_manifest(<names-var> [KIND <kind>] [DELETED]): the names of the manifest, in
-# order; with KIND only those of that kind (program, uninstaller, copy or link); with DELETED
-# only those Uninstall deletes (all but the uninstaller).
+# order; with KIND only those of that kind (program, uninstaller, copy, link or help); with
+# DELETED only those Uninstall deletes (all but the uninstaller).
 function(lumivane_manifest out)
   cmake_parse_arguments(M "DELETED" "KIND" "" ${ARGN})
   set(names)
@@ -103,8 +117,8 @@ function(lumivane_manual_pages out)
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
-# lumivane_manifest_source(<name> <path-var>): where a copy or link entry, or a manual page,
-# comes from.
+# lumivane_manifest_source(<name> <path-var>): where a copy, link or help entry, or a manual
+# page, comes from.
 function(lumivane_manifest_source name out)
   foreach(entry IN LISTS LUMIVANE_MANIFEST LUMIVANE_MANUAL_PAGES)
     string(REGEX MATCH "^([^=]+)=([^: ]+:)?([^ ]*)" _ "${entry}")
