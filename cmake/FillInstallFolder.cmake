@@ -36,11 +36,17 @@ if(FROM)
   endforeach()
 endif()
 
-lumivane_manifest(copies KIND copy)
-foreach(name IN LISTS copies)
-  lumivane_manifest_source(${name} path)
-  configure_file("${source_tree}/${path}" "${folder}/${name}" COPYONLY)
-endforeach()
+# write_files(<kind> <how>): the manifest's files of that kind, each written from its source
+# in the source tree by configure_file, COPYONLY as they are or @ONLY as templates.
+function(write_files kind how)
+  lumivane_manifest(names KIND ${kind})
+  foreach(name IN LISTS names)
+    lumivane_manifest_source(${name} path)
+    configure_file("${source_tree}/${path}" "${folder}/${name}" ${how})
+  endforeach()
+endfunction()
+
+write_files(copy COPYONLY)
 
 # The folder the files live in as the path of a file:// URL.
 set(LINK_FOLDER "${final}/")
@@ -48,11 +54,7 @@ foreach(escape IN LISTS LUMIVANE_URL_ESCAPES)
   string(REGEX MATCH "^(.)=(.*)$" _ "${escape}")
   string(REPLACE "${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}" LINK_FOLDER "${LINK_FOLDER}")
 endforeach()
-lumivane_manifest(links KIND link)
-foreach(name IN LISTS links)
-  lumivane_manifest_source(${name} path)
-  configure_file("${source_tree}/${path}" "${folder}/${name}" @ONLY)
-endforeach()
+write_files(link @ONLY)
 
 # The help page, with the way this install is removed.
 if(PACKAGE)
@@ -61,11 +63,7 @@ if(PACKAGE)
 else()
   set(REMOVAL "Run <i>Uninstall</i> from the Lumivane menu folder.")
 endif()
-lumivane_manifest(helps KIND help)
-foreach(name IN LISTS helps)
-  lumivane_manifest_source(${name} path)
-  configure_file("${source_tree}/${path}" "${folder}/${name}" @ONLY)
-endforeach()
+write_files(help @ONLY)
 
 if(MAN1)
   file(MAKE_DIRECTORY "${MAN1}")
