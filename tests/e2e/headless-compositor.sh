@@ -66,6 +66,25 @@ start_mutter() {
   wait_for 20 wayland_listens || fail "mutter did not start"
   export WAYLAND_DISPLAY=wayland-lv
 }
+# A mouse and a keyboard on mutter's remote desktop for the rest of the test (mutter-input):
+# move_pointer moves the pointer by 40, 30 pixels, press_key presses Shift; each returns once
+# mutter has taken the input. Xwayland learns where the pointer is only while it is over one of
+# its windows, so a test moves the pointer only to end a show and presses a key for input while
+# none runs.
+start_input() {
+  mkfifo "$scratch/input.in"
+  # Open for reading and writing, the pipe neither blocks here nor ends while the test runs.
+  exec {input_in}<>"$scratch/input.in"
+  "$(dirname "${BASH_SOURCE[0]}")/mutter-input" <&"$input_in" >"$scratch/input.log" 2>&1 &
+  pids+=("$!")
+  next_line input ready 10
+}
+give_input() {
+  echo "$*" >&"$input_in"
+  next_line input done 5
+}
+move_pointer() { give_input move 40 30; }
+press_key() { give_input key; }
 # The packaged kwin_wayland carries file capabilities that a container may refuse to execute;
 # a plain copy runs as any program does.
 start_kwin() {
