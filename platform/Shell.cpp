@@ -16,12 +16,12 @@ void SetShellHandler(ShellHandler handler) {
   Handler() = std::move(handler);
 }
 
-void ShellExecute(ShellVerb verb, const std::string& path, const std::string& workdir) {
+bool ShellExecute(ShellVerb verb, const std::string& path, const std::string& workdir) {
   if (Handler()) {
     Handler()(verb, path, workdir);
-    return;
+    return true;
   }
-  RunShellVerb(verb, path, workdir);
+  return RunShellVerb(verb, path, workdir);
 }
 
 }  // namespace lv::platform

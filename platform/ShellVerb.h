@@ -8,6 +8,6 @@
 
 namespace lv::platform {
 
-void RunShellVerb(ShellVerb verb, const std::string& path, const std::string& workdir);
+bool RunShellVerb(ShellVerb verb, const std::string& path, const std::string& workdir);
 
 }  // namespace lv::platform

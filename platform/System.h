@@ -35,11 +35,13 @@ std::string MenuFolder();
 //            desktop's choice of program.
 // "install": opens the system's screen-saver settings with the show selected, where the user
 //            makes it the screen saver (on Linux the product's own settings window).
-// Results are not reported: like a shell call, the caller does not look at them.
 enum class ShellVerb { Open, Install };
 // Runs the verb on path. workdir, when not empty, is the started program's current folder.
-void ShellExecute(ShellVerb verb, const std::string& path, const std::string& workdir = {});
-// Test seam: while a handler is set, ShellExecute calls it instead of doing anything.
+// False when the verb could not start its program (what that program does next is its own
+// to report).
+bool ShellExecute(ShellVerb verb, const std::string& path, const std::string& workdir = {});
+// Test seam: while a handler is set, ShellExecute calls it instead of doing anything, and
+// answers true.
 using ShellHandler =
     std::function<void(ShellVerb verb, const std::string& path, const std::string& workdir)>;
 void SetShellHandler(ShellHandler handler);

@@ -5,7 +5,9 @@
 
 #include "platform/System.h"
 #include "wizard/Banner.h"
+#include "wizard/Dialogs.h"
 #include "wizard/Labels.h"
+#include "wizard/LocalPath.h"
 
 namespace {
 
@@ -77,5 +79,10 @@ void TFinishFrame::TestClick() {
 }
 
 void TFinishFrame::InstallClick() {
-  lv::platform::ShellExecute(lv::platform::ShellVerb::Install, Host().Show.OutputFile);
+  const std::string& show = Host().Show.OutputFile;
+  if (!lv::platform::ShellExecute(lv::platform::ShellVerb::Install, show)) {
+    lv::dialogs::ShowError(this, QStringLiteral("The screen saver settings could not be opened "
+                                                "for %1.")
+                                     .arg(lv::ShownPath(show)));
+  }
 }

@@ -1,5 +1,6 @@
 #include "platform/linux/Shell.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +44,7 @@ bool IsWindowsProgram(const std::string& path) {
   return in.read(magic, sizeof magic) && magic[0] == 'M' && magic[1] == 'Z';
 }
 
-void Open(const std::string& path, const std::string& workdir) {
+bool Open(const std::string& path, const std::string& workdir) {
   // Bare names (the link files) are found in the working folder, as the shell would.
   const std::string resolved = (!workdir.empty() && path.find('/') == std::string::npos)
                                    ? (workdir.back() == '/' ? workdir : workdir + "/") + path
@@ -52,19 +53,17 @@ void Open(const std::string& path, const std::string& workdir) {
     std::error_code error;
     const std::string folder = FolderPart(std::filesystem::absolute(resolved, error).string());
     if (const auto target = UrlFileTarget(ReadSmallFile(resolved), folder)) {
-      SpawnDetached({"xdg-open", *target}, workdir);
+      return SpawnDetached({"xdg-open", *target}, workdir);
     }
-    return;
+    return false;
   }
   if (FileExists(resolved) && IsWindowsProgram(resolved)) {
-    SpawnDetached({"wine", resolved}, workdir);
-    return;
+    return SpawnDetached({"wine", resolved}, workdir);
   }
   if (IsExecutableFile(resolved)) {
-    SpawnDetached({resolved}, workdir);
-    return;
+    return SpawnDetached({resolved}, workdir);
   }
-  SpawnDetached({"xdg-open", resolved}, workdir);
+  return SpawnDetached({"xdg-open", resolved}, workdir);
 }
 
 // The local path of a file:// URL ("file:///p" or "file://localhost/p"), percent-decoded,
@@ -106,16 +105,15 @@ bool LiesInside(const std::string& path, const std::string& folder) {
 
 }  // namespace
 
-void RunShellVerb(ShellVerb verb, const std::string& path, const std::string& workdir) {
+bool RunShellVerb(ShellVerb verb, const std::string& path, const std::string& workdir) {
   switch (verb) {
     case ShellVerb::Open:
-      Open(path, workdir);
-      break;
+      return Open(path, workdir);
     case ShellVerb::Install:
-      SpawnDetached({InstallFolder() + names::kWizardProgram, kScreenSaverSettingsOption, path},
-                    workdir);
-      break;
+      return SpawnDetached(
+          {InstallFolder() + names::kWizardProgram, kScreenSaverSettingsOption, path}, workdir);
   }
+  return false;
 }
 
 std::optional<std::string> UrlFileTarget(const std::string& fileContent,
@@ -163,24 +161,43 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& work
   args.push_back(nullptr);
   const char* dir = workdir.empty() ? nullptr : workdir.c_str();
   const bool search = argv[0].find('/') == std::string::npos;
+  // The grandchild writes a byte here when it cannot become the program; a successful exec
+  // closes the pipe (O_CLOEXEC) without a word.
+  int failed[2];
+  if (::pipe2(failed, O_CLOEXEC) != 0) return false;
 
   const pid_t child = ::fork();
-  if (child < 0) return false;
+  if (child < 0) {
+    ::close(failed[0]);
+    ::close(failed[1]);
+    return false;
+  }
   if (child == 0) {
+    ::close(failed[0]);
     ::setsid();
-    if (::fork() != 0) ::_exit(0);  // the grandchild is adopted by init: no zombie here
-    if (dir != nullptr && ::chdir(dir) != 0) ::_exit(127);
-    if (search) {
-      ::execvp(args[0], args.data());
-    } else {
-      ::execv(args[0], args.data());
+    // The grandchild is adopted by init: no zombie here.
+    if (const pid_t grandchild = ::fork(); grandchild != 0) ::_exit(grandchild < 0 ? 1 : 0);
+    if (dir == nullptr || ::chdir(dir) == 0) {
+      if (search) {
+        ::execvp(args[0], args.data());
+      } else {
+        ::execv(args[0], args.data());
+      }
     }
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(failed[1], &byte, 1);
     ::_exit(127);
   }
+  ::close(failed[1]);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  return true;
+  char byte = 0;
+  ssize_t n;
+  while ((n = ::read(failed[0], &byte, 1)) < 0 && errno == EINTR) {
+  }
+  ::close(failed[0]);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
 }
 
 }  // namespace lv::platform

@@ -11,7 +11,7 @@
 //            would on Windows: the wizard of the install folder started as
 //            "lvWizard --screen-saver-settings PATH", which makes the show the screen saver
 //            and tells the user what it did or why it could not.
-// Results are not reported: like a shell call, the caller does not look at them.
+// Each answers whether it started its program; what the program does then is its own to report.
 #pragma once
 
 #include <optional>
@@ -34,7 +34,8 @@ std::optional<std::string> UrlFileTarget(const std::string& fileContent,
 bool ProgramOnPath(const std::string& name);
 
 // Starts argv[0] with argv as a detached process (its own session, not our child), in
-// workdir when not empty. Returns false when the process could not be created.
+// workdir when not empty. Returns false when the process could not be created or could not
+// become the program (not found, not executable, no such workdir).
 bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workdir = {});
 
 }  // namespace lv::platform

@@ -6,10 +6,12 @@
 
 namespace lv::platform {
 
-void RunShellVerb(ShellVerb verb, const std::string& path, const std::string& workdir) {
+bool RunShellVerb(ShellVerb verb, const std::string& path, const std::string& workdir) {
   const std::wstring folder = Wide(workdir);
-  ::ShellExecuteW(nullptr, verb == ShellVerb::Install ? L"install" : L"open", Wide(path).c_str(),
-                  nullptr, folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL);
+  // ShellExecuteW's answer is above 32 when it started the verb.
+  return reinterpret_cast<INT_PTR>(::ShellExecuteW(
+             nullptr, verb == ShellVerb::Install ? L"install" : L"open", Wide(path).c_str(),
+             nullptr, folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL)) > 32;
 }
 
 bool CanOpenWindowsPrograms() {

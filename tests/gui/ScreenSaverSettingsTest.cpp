@@ -1,9 +1,9 @@
 // The Screen Saver settings window that Install opens on Linux: the show selected, Preview,
 // Cancel writing nothing, OK and Apply installing the show and starting the watcher again,
-// and every failure shown to the user. It runs with a scratch configuration folder and an
-// install folder whose watcher is a stand-in (FakeWatcher.cpp), on a private X server and
-// network namespace (with-xvfb), so neither xscreensaver nor a watcher of the machine's takes
-// part.
+// and every failure shown to the user, Install's own when the window cannot be opened. It runs with
+// a scratch configuration folder and an install folder whose watcher is a stand-in
+// (FakeWatcher.cpp), on a private X server and network namespace (with-xvfb), so neither
+// xscreensaver nor a watcher of the machine's takes part.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +119,18 @@ class ScreenSaverSettingsTest : public QObject {
     QCOMPARE(calls[0].verb, lv::platform::ShellVerb::Install);
     QCOMPARE(calls[1].verb, lv::platform::ShellVerb::Open);
     QCOMPARE(calls[1].path, show.string());
+  }
+
+  // The install folder holds no wizard to open the window: the Finish page says so.
+  void installThatCannotOpenTheWindowIsShown() {
+    TWizardForm wizard;
+    wizard.Show.OutputFile = show.string();
+    lv::platform::SetShellHandler({});
+    QVERIFY(!fs::exists(installFolder / lv::names::kWizardProgram));
+    wizard.FinishFrame->InstallClick();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(QString::fromStdString(show.string())), qPrintable(errors[0]));
+    QVERIFY(!fs::exists(lv::saver::SettingsPath()));
   }
 
   void cancelChangesNothing() {
