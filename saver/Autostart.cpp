@@ -14,22 +14,32 @@ std::string AutostartFolder() {
   return platform::ConfigHome() + "/autostart";
 }
 
+// A string value as the desktop entry rules read it: each backslash doubled. (The path is
+// absolute and ends in the program's name, so it neither starts nor ends with a space.)
+std::string StringValue(const std::string& text) {
+  std::string value;
+  for (const char c : text) {
+    if (c == '\\') value += '\\';
+    value += c;
+  }
+  return value;
+}
+
 // An Exec argument: double-quoted, with the characters the desktop entry rules reserve inside
-// quotes escaped by a backslash, then each backslash doubled again as the entry's string
-// values are read, and "%" doubled for the field codes.
+// quotes escaped by a backslash, then read as a string value, and "%" doubled for the field
+// codes.
 std::string ExecArgument(const std::string& path) {
-  std::string quoted;
+  std::string quoted = "\"";
   for (const char c : path) {
     if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
     quoted += c;
   }
-  std::string value = "\"";
-  for (const char c : quoted) {
-    if (c == '\\') value += '\\';
+  std::string value;
+  for (const char c : StringValue(quoted + "\"")) {
     if (c == '%') value += '%';
     value += c;
   }
-  return value + "\"";
+  return value;
 }
 
 }  // namespace
@@ -49,6 +59,10 @@ std::optional<std::string> AutostartEntry(const std::string& program) {
          "Comment=Starts your Lumivane show when the session has been idle for the wait\n"
          "Exec=" +
          ExecArgument(program) +
+         "\n"
+         // The desktop passes the entry over once the program is gone (the package removed).
+         "TryExec=" +
+         StringValue(program) +
          "\n"
          "NoDisplay=true\n"
          "Terminal=false\n"

@@ -1,5 +1,7 @@
 // The XDG autostart entry that starts the watcher at each login:
-// $XDG_CONFIG_HOME/autostart/lumivane-saver.desktop, running lvsaver from the install folder.
+// $XDG_CONFIG_HOME/autostart/lumivane-saver.desktop, running lvsaver from the install folder;
+// its TryExec names the same program, so the desktop skips the entry once the program is gone
+// (the Debian package removed, say).
 #pragma once
 
 #include <optional>

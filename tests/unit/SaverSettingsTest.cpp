@@ -1,5 +1,6 @@
 // The watcher's settings file: waits as users write them, bad lines named with their
-// defaults kept, the file written whole and read back, and the autostart entry's Exec line.
+// defaults kept, the file written whole and read back, and the autostart entry's Exec and
+// TryExec lines.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -122,14 +123,32 @@ TEST(SaverSettingsFile, AFileThatCannotBeReadIsNamedAndTheDefaultsKept) {
   ::unsetenv("XDG_CONFIG_HOME");
 }
 
+// The entry runs the watcher at its path, and names that path in TryExec so that the desktop
+// passes the entry over once the program is gone; desktop-file-validate takes it.
 TEST(SaverAutostart, TheEntryRunsTheWatcherWhateverItsPath) {
-  const auto entry = AutostartEntry("/home/ann/My \"$HOME\" `x` 100%\\/lvsaver");
-  ASSERT_TRUE(entry);
-  EXPECT_NE(entry->find("\nExec=\"/home/ann/My \\\\\"\\\\$HOME\\\\\" \\\\`x\\\\` 100%%"
-                        "\\\\\\\\/lvsaver\"\n"),
-            std::string::npos)
-      << *entry;
-  EXPECT_NE(entry->find("[Desktop Entry]\nType=Application\n"), std::string::npos);
+  struct Case {
+    std::string program;
+    std::string exec;     // the entry's Exec line
+    std::string tryExec;  // and its TryExec line
+  };
+  const Case cases[] = {
+      {"/opt/Lumivane/lvsaver", "Exec=\"/opt/Lumivane/lvsaver\"", "TryExec=/opt/Lumivane/lvsaver"},
+      {"/home/ann/My \"$HOME\" `x` 100%\\/lvsaver",
+       "Exec=\"/home/ann/My \\\\\"\\\\$HOME\\\\\" \\\\`x\\\\` 100%%\\\\\\\\/lvsaver\"",
+       "TryExec=/home/ann/My \"$HOME\" `x` 100%\\\\/lvsaver"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    const auto entry = AutostartEntry(c.program);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->rfind("[Desktop Entry]\nType=Application\n", 0), 0u) << *entry;
+    for (const std::string& line : {c.exec, c.tryExec})
+      EXPECT_NE(entry->find("\n" + line + "\n"), std::string::npos) << line << "\n" << *entry;
+    fixtures::TempDir dir;
+    const auto file = dir / "lumivane-saver.desktop";
+    fixtures::WriteFile(file, fixtures::Bytes(entry->begin(), entry->end()));
+    EXPECT_EQ(std::system(("desktop-file-validate '" + file.string() + "'").c_str()), 0);
+  }
   EXPECT_FALSE(AutostartEntry("/home/ann/two\nlines/lvsaver"));
 }
 
