@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <systemd/sd-event.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <utility>
@@ -32,10 +33,16 @@ bool ShowProcess::Start(const std::string& show, std::string& why) {
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &all);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // It gets standard input, output and error alone: nothing the watcher inherited from
+  // whoever started it (a pipe of a script that waits for its end, say) reaches the show.
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
   char startArgument[] = "/s";
   char* argv[] = {const_cast<char*>(show.c_str()), startArgument, nullptr};
   pid_t pid = -1;
-  const int result = posix_spawn(&pid, show.c_str(), nullptr, &attributes, argv, environ);
+  const int result = posix_spawn(&pid, show.c_str(), &files, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attributes);
   if (result != 0) {
     why = std::strerror(result);

@@ -1,7 +1,8 @@
 // The show the watcher starts: the show file run as a screen saver ("/s", as Windows starts
 // one), a child process of the watcher on its event loop, with the session's environment
-// (DISPLAY names Xwayland on a Wayland session). It ends by itself on input; Stop asks it to
-// end (SIGTERM, which the runtime takes as a close).
+// (DISPLAY names Xwayland on a Wayland session) and with standard input, output and error as
+// its only open files. It ends by itself on input; Stop asks it to end (SIGTERM, which the
+// runtime takes as a close).
 #pragma once
 
 #include <signal.h>
