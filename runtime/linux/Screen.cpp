@@ -18,6 +18,7 @@
 #include "runtime/linux/DaemonWindow.h"
 #include "runtime/linux/EventWait.h"
 #include "runtime/linux/Prefault.h"
+#include "runtime/linux/Symbols.h"
 #include "runtime/linux/XErrors.h"
 #include "runtime/linux/XGrab.h"
 #include "runtime/linux/XMonitors.h"
@@ -28,6 +29,20 @@ namespace {
 
 // How many waiting events EndRequested looks at.
 constexpr int kPeekedEvents = 64;
+
+// How long after the window is shown Xwayland's motion to the pointer's true place may come.
+constexpr std::uint32_t kPointerSettleMs = 1000;
+
+// Whether the X server is a Wayland compositor's Xwayland: the session names its compositor
+// (older Xwayland has no extension of its own to ask).
+bool IsXwayland(void* display) {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (wayland != nullptr && *wayland != '\0') return true;
+  int opcode = 0, event = 0, error = 0;
+  return display != nullptr && X11().XQueryExtension != nullptr &&
+         X11().XQueryExtension(static_cast<Display*>(display), "XWAYLAND", &opcode, &event,
+                               &error) != 0;
+}
 
 // The SDL event type that carries this program's messages: user.code is the MessageKind,
 // user.data1 the timer generation for ticks of timer 0 (0 for posted messages).
@@ -246,6 +261,7 @@ bool SdlScreen::StartPainting() {
   if (format_ == nullptr) return false;
   const TXWindow x = XWindowOf(window_);
   display_ = x.Display;
+  xwayland_ = IsXwayland(display_);
   fill_ = std::make_unique<TXFill>(x.Display, x.Window);
   // Where the server fills, nothing writes to the surface until the first slide is drawn: it
   // is filled with the window's first colour meanwhile. SDL frees the surface only when it is
@@ -265,6 +281,7 @@ void SdlScreen::ShowWindow() {
   FillRect(0, 0, size.Width, size.Height, kBackgroundColor);
   EndPaint();
   SDL_ShowCursor(SDL_DISABLE);
+  if (xwayland_) settleUntil_ = std::max<std::uint32_t>(SDL_GetTicks() + kPointerSettleMs, 1);
   // The keyboard and the pointer are the show's while it runs, whatever window the window
   // manager focuses; in the daemon's window the daemon holds them.
   if (const TXWindow x = XWindowOf(window_); !embedded_ && x.Display != nullptr)
@@ -328,7 +345,7 @@ void SdlScreen::WhileDecoding() {
   SDL_UpdateWindowSurface(window_);
 }
 
-bool SdlScreen::Translate(const void* raw, Message& message) const {
+bool SdlScreen::Translate(const void* raw, Message& message) {
   const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
   if (event.type == messageEvent.load()) {
     const auto generation = reinterpret_cast<std::uintptr_t>(event.user.data1);
@@ -342,6 +359,7 @@ bool SdlScreen::Translate(const void* raw, Message& message) const {
   switch (event.type) {
     case SDL_MOUSEMOTION:
       message = Message{MessageKind::MouseMove, event.motion.x, event.motion.y};
+      SettlePointer(message, event.motion.timestamp);
       return true;
     case SDL_MOUSEBUTTONDOWN:
       message = Message{MessageKind::ButtonDown};
@@ -387,10 +405,23 @@ void SdlScreen::KillTimer() {
   ++timerGeneration;
 }
 
+void SdlScreen::SettlePointer(Message& motion, std::uint32_t time) {
+  if (settleUntil_ != 0 && !pointerShift_) {
+    if (SDL_TICKS_PASSED(time, settleUntil_))
+      settleUntil_ = 0;
+    else if (motion.X != startReading_.X || motion.Y != startReading_.Y)
+      pointerShift_ = TPoint{motion.X - startReading_.X, motion.Y - startReading_.Y};
+  }
+  if (!pointerShift_) return;
+  motion.X -= pointerShift_->X;
+  motion.Y -= pointerShift_->Y;
+}
+
 TPoint SdlScreen::CursorPos() {
   TPoint point;
   SDL_GetGlobalMouseState(&point.X, &point.Y);
-  return TPoint{point.X - area_.Left, point.Y - area_.Top};
+  startReading_ = TPoint{point.X - area_.Left, point.Y - area_.Top};
+  return startReading_;
 }
 
 TScreenSize SdlScreen::ScreenSize() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "runtime/Screen.h"
@@ -51,7 +52,9 @@ class SdlScreen final : public Screen {
   void EndPaint() override;
 
  private:
-  bool Translate(const void* event, Message& message) const;
+  bool Translate(const void* event, Message& message);
+  // A motion as the show sees it: on Xwayland, from where the pointer really was at the start.
+  void SettlePointer(Message& motion, std::uint32_t time);
   // Waits for SDL's next event; false when none can be retrieved.
   bool NextEvent(SDL_Event& event);
   // Sets up painting of the new window; false when it cannot be painted.
@@ -60,9 +63,17 @@ class SdlScreen final : public Screen {
 
   bool started_ = false;
   SDL_Window* window_ = nullptr;
-  bool embedded_ = false;        // drawing into xscreensaver's window
-  void* display_ = nullptr;      // the window's X display (SDL's connection), if an X window
-  TRect area_;                   // the window, in screen coordinates
+  bool embedded_ = false;    // drawing into xscreensaver's window
+  void* display_ = nullptr;  // the window's X display (SDL's connection), if an X window
+  TRect area_;               // the window, in screen coordinates
+  // Xwayland knows where the pointer is only from its last time over one of its windows; a
+  // window shown under it gets, at once, a motion to the pointer's true place, which is no
+  // input. Until settleUntil_ (SDL's ticks, 0 once over) the first motion away from the
+  // reading of the start gives the shift between the two, taken off every later motion.
+  bool xwayland_ = false;
+  TPoint startReading_;
+  std::uint32_t settleUntil_ = 0;
+  std::optional<TPoint> pointerShift_;
   std::vector<TRect> monitors_;  // the monitors, in screen coordinates
   int timer_ = 0;
   // Fills go to the X server where the window is an X window; the rest goes through the

@@ -14,8 +14,8 @@
 #define LV_X11_FUNCTIONS(F)                                                                  \
   F(XCloseDisplay) F(XConnectionNumber) F(XCreateGC) F(XDisplayString) F(XEventsQueued)      \
   F(XFillRectangle) F(XFlush) F(XFree) F(XFreeGC) F(XGrabKeyboard) F(XGrabPointer)           \
-  F(XNextEvent) F(XOpenDisplay) F(XPending) F(XSelectInput) F(XSendEvent) F(XSetErrorHandler) \
-  F(XSetForeground) F(XSetIOErrorHandler) F(XSetWindowBackground)
+  F(XNextEvent) F(XOpenDisplay) F(XPending) F(XQueryExtension) F(XSelectInput) F(XSendEvent)    \
+  F(XSetErrorHandler) F(XSetForeground) F(XSetIOErrorHandler) F(XSetWindowBackground)
 // clang-format on
 #define LV_XRANDR_FUNCTIONS(F) F(XRRQueryVersion) F(XRRGetMonitors) F(XRRFreeMonitors)
 #define LV_XINERAMA_FUNCTIONS(F) F(XineramaIsActive) F(XineramaQueryScreens)
