@@ -177,6 +177,8 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& work
     ::setsid();
     // The grandchild is adopted by init: no zombie here.
     if (const pid_t grandchild = ::fork(); grandchild != 0) ::_exit(grandchild < 0 ? 1 : 0);
+    // It gets standard input, output and error, and none of the starter's other files.
+    ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
     if (dir == nullptr || ::chdir(dir) == 0) {
       if (search) {
         ::execvp(args[0], args.data());
