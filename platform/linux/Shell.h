@@ -34,9 +34,9 @@ std::optional<std::string> UrlFileTarget(const std::string& fileContent,
 bool ProgramOnPath(const std::string& name);
 
 // Starts argv[0] with argv as a detached process (its own session, not our child), in
-// workdir when not empty, with standard input, output and error as its only files of ours. Returns
-// false when the process could not be created or could not become the program (not found, not
-// executable, no such workdir).
+// workdir when not empty, with standard input, output and error as its only files of ours and no
+// signal blocked. Returns false when the process could not be created or could not become the
+// program (not found, not executable, no such workdir).
 bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workdir = {});
 
 }  // namespace lv::platform
