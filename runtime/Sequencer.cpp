@@ -157,7 +157,8 @@ bool TimerTick(TScreenSaver& saver) {
       break;
   }
   const std::uint32_t slideMs = SlideMs(entry);
-  const std::chrono::milliseconds fade = FadeLength(slideMs);
+  // A 0-second slide, whose timer runs the shortest period, does not fade in.
+  const std::chrono::milliseconds fade = FadeLength(entry.Time * 1000u);
   if (show.Fade && !show.ImageBits.empty() && fade.count() > 0) {
     // The slide fades in over the one before, from the next tick on.
     saver.Fading = TScreenSaver::TFading{{std::move(show.ImageHeader), std::move(show.ImageBits)},

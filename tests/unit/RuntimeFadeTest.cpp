@@ -145,6 +145,26 @@ TEST(RuntimeFade, AFadeShowsMiniatureFadesInFramesAndTimesTheSlideFromTheFadesEn
   EXPECT_FALSE(saver.Fading.has_value());
 }
 
+TEST(RuntimeFade, AZeroSecondSlideComesWithoutAFadeAndTheSlideAfterItFadesIn) {
+  CraftedShow file{
+      Payload({{0, 2, 0}, {1, 0, 0x00FFFFFF}, {0, 2, 0}},
+              {fixtures::MakeJpeg(8, 8, {255, 0, 0}), fixtures::MakeJpeg(8, 8, {0, 0, 255})}, {},
+              show::kReservedValue | show::kReservedFade)};
+  FakeScreen screen;
+  FakeSound sound;
+  runtime::TScreenSaver saver{screen, sound, file.State(), {}};
+  ASSERT_TRUE(ScreenSaverWndProc(saver, runtime::Message{runtime::MessageKind::Create}));
+  const auto tick = [&] {
+    return ScreenSaverWndProc(saver, runtime::Message{runtime::MessageKind::Timer});
+  };
+  ASSERT_TRUE(tick());
+  ASSERT_TRUE(tick());  // the 0-second slide: painted at once, no frame mixed
+  EXPECT_FALSE(saver.Fading.has_value());
+  EXPECT_EQ(screen.timerPeriods, (std::vector<std::uint32_t>{2000, runtime::kShortestTimerMs}));
+  ASSERT_TRUE(tick());  // the 2-second slide after it fades in
+  EXPECT_TRUE(saver.Fading.has_value());
+}
+
 TEST(RuntimeFade, AShowWithoutTheFadeBitCutsFromSlideToSlide) {
   CraftedShow file{
       Payload({{0, 2, 0}, {1, 2, 0x00FFFFFF}},
