@@ -35,7 +35,7 @@ struct TScreenSaver {
     std::uint32_t SlideMs = 0;  // the incoming slide's time, which starts when the fade ends
   };
   std::optional<TFading> Fading = std::nullopt;
-  TSlideImage Frame = {};  // the fade's frame last drawn
+  TSlideImage Frame = {};  // the fade's frame last drawn; empty once the fade is over
 };
 
 // Handles one message. False when the program must end at once (the payload or a photo

@@ -97,6 +97,7 @@ bool FadeTick(TScreenSaver& saver) {
   if (weight >= kFadeWeights) {
     const std::uint32_t slideMs = fading.SlideMs;
     saver.Fading.reset();
+    saver.Frame = TSlideImage{};  // the window-sized frame, drawn no more once the fade is over
     if (!PaintSlide(saver)) return false;
     SlideShown(saver, slideMs);
     return true;

@@ -143,6 +143,9 @@ TEST(RuntimeFade, AFadeShowsMiniatureFadesInFramesAndTimesTheSlideFromTheFadesEn
   EXPECT_TRUE(fixtures::Near(screen.Pixel(75, 55), {0, 0, 255}, 2));
   EXPECT_TRUE(fixtures::Near(screen.Pixel(5, 5), {255, 255, 255}, 0));
   EXPECT_FALSE(saver.Fading.has_value());
+  EXPECT_TRUE(saver.Frame.Bits.empty());  // the window-sized frame is not kept past its fade
+  ASSERT_TRUE(ScreenSaverWndProc(saver, Message{MessageKind::Paint}));  // the slide again
+  EXPECT_TRUE(fixtures::Near(screen.Pixel(75, 55), {0, 0, 255}, 2));
 }
 
 TEST(RuntimeFade, AZeroSecondSlideComesWithoutAFadeAndTheSlideAfterItFadesIn) {
