@@ -28,8 +28,10 @@ void WakeEventWait() {
 void WaitForEvents(void* display) {
   const TX11& x = X11();
   auto* connection = static_cast<Display*>(display);
-  if (!EventWaitReady() || x.XEventsQueued(connection, QueuedAlready) > 0) return;
-  x.XFlush(connection);  // what was asked of the server goes out before the wait
+  // What was asked of the server goes out before the wait, and every event that has come is
+  // taken in first (XPending): while Xlib writes to a server slow to read, it reads the events
+  // that come meanwhile into a queue of its own, where poll on the connection cannot see them.
+  if (!EventWaitReady() || x.XPending(connection) > 0) return;
   pollfd waits[2] = {{x.XConnectionNumber(connection), POLLIN, 0}, {WakeDescriptor(), POLLIN, 0}};
   if (::poll(waits, 2, -1) > 0 && waits[1].revents != 0) {
     eventfd_t count = 0;

@@ -12,9 +12,9 @@
 
 // clang-format off
 #define LV_X11_FUNCTIONS(F)                                                                  \
-  F(XCloseDisplay) F(XConnectionNumber) F(XCreateGC) F(XDisplayString) F(XEventsQueued)      \
-  F(XFillRectangle) F(XFlush) F(XFree) F(XFreeGC) F(XGrabKeyboard) F(XGrabPointer)           \
-  F(XNextEvent) F(XOpenDisplay) F(XPending) F(XQueryExtension) F(XSelectInput) F(XSendEvent)    \
+  F(XCloseDisplay) F(XConnectionNumber) F(XCreateGC) F(XDisplayString) F(XFillRectangle)     \
+  F(XFlush) F(XFree) F(XFreeGC) F(XGrabKeyboard) F(XGrabPointer) F(XNextEvent)               \
+  F(XOpenDisplay) F(XPending) F(XQueryExtension) F(XSelectInput) F(XSendEvent)               \
   F(XSetErrorHandler) F(XSetForeground) F(XSetIOErrorHandler) F(XSetWindowBackground)
 // clang-format on
 #define LV_XRANDR_FUNCTIONS(F) F(XRRQueryVersion) F(XRRGetMonitors) F(XRRFreeMonitors)
