@@ -113,7 +113,8 @@ void AddFiveThousand(benchmark::State& state) {
   int errors = 0;
   lv::dialogs::SetTestHooks({[&paths](const lv::dialogs::FileDialogSpec&) { return paths; },
                              {},
-                             [&errors](const QString&) { ++errors; }});
+                             [&errors](const QString&) { ++errors; },
+                             {}});
   TWizardForm wizard;
   wizard.show();
   wizard.WelcomeFrame->HidePage();
