@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "platform/linux/AbstractSocket.h"
@@ -26,14 +27,40 @@ socklen_t KeyAddress(sockaddr_un& address) {
       address);
 }
 
-// A socket connected to the running watcher; -1 when none runs.
-int ConnectToWatcher() {
+// The user id of a connected socket's peer; nothing when it cannot be read.
+std::optional<uid_t> PeerUid(int socket) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return std::nullopt;
+  return peer.uid;
+}
+
+// The user id of the process that holds the key, through a connection to it; nothing when no
+// process holds it. The socket stays open in *connected when that is given.
+std::optional<uid_t> KeyHolder(int* connected = nullptr) {
   const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (socket < 0) return -1;
+  if (socket < 0) return std::nullopt;
   sockaddr_un address;
   const socklen_t length = KeyAddress(address);
-  if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0) return socket;
-  ::close(socket);
+  std::optional<uid_t> holder;
+  if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0)
+    holder = PeerUid(socket);
+  if (holder && connected != nullptr) {
+    *connected = socket;
+  } else {
+    ::close(socket);
+  }
+  return holder;
+}
+
+// A socket connected to the running watcher; -1 when none runs. Abstract names have no
+// permissions, so any user may take this user's name: only a holder of this user's own id is
+// this user's watcher.
+int ConnectToWatcher() {
+  int socket = -1;
+  const auto holder = KeyHolder(&socket);
+  if (holder == ::getuid()) return socket;
+  if (socket >= 0) ::close(socket);
   return -1;
 }
 
@@ -69,10 +96,8 @@ bool WatcherKey::QuitRequested() {
   const int client = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
   if (client < 0) return false;
   // Abstract names have no permissions: only the user's own processes are listened to.
-  ucred peer{};
-  socklen_t size = sizeof peer;
   bool quit = false;
-  if (::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid()) {
+  if (PeerUid(client) == ::getuid()) {
     timeval wait{1, 0};
     ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     char request[sizeof kQuit] = {};
@@ -100,11 +125,20 @@ bool StopWatcher(std::chrono::milliseconds timeout) {
   return asked && WaitUntil([] { return !WatcherRuns(); }, timeout);
 }
 
+std::string KeyTakenByOther() {
+  const auto holder = KeyHolder();
+  if (!holder || *holder == ::getuid()) return {};
+  return "A process of another user (uid " + std::to_string(*holder) +
+         ") holds the watcher's name, so no watcher of yours can run until it ends";
+}
+
 std::string StartWatcher(const std::string& program) {
   if (!platform::SpawnDetached({program}))
     return "The watcher " + program + " could not be started";
-  if (!WaitUntil(WatcherRuns, std::chrono::seconds(5)))
+  if (!WaitUntil(WatcherRuns, std::chrono::seconds(5))) {
+    if (std::string taken = KeyTakenByOther(); !taken.empty()) return taken;
     return "The watcher " + program + " ended at once: it found no idle source in this session";
+  }
   return {};
 }
 

@@ -3,7 +3,9 @@
 // on it (so a test's scratch settings never meet the user's own watcher); the kernel frees the name
 // when the process ends, so a killed watcher leaves nothing stale. A second watcher finds the name
 // taken and ends at once. Install and Uninstall stop the running watcher by connecting and asking
-// it to quit.
+// it to quit. Both ends check the other's user id (SO_PEERCRED): an abstract name has no
+// permissions, so a process of another user holding the name is never taken for this user's
+// watcher.
 #pragma once
 
 #include <chrono>
@@ -28,8 +30,11 @@ class WatcherKey {
   int socket_ = -1;
 };
 
-// True when a watcher of this user runs.
+// True when a watcher of this user runs (a process of this user holds the key).
 bool WatcherRuns();
+// A message when a process of another user holds the key, which keeps this user's watchers
+// from running; empty otherwise.
+std::string KeyTakenByOther();
 // Asks the running watcher, if any, to quit and waits until it has ended (up to timeout).
 // False when one still runs then.
 bool StopWatcher(std::chrono::milliseconds timeout = std::chrono::seconds(5));

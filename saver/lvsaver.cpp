@@ -91,6 +91,10 @@ int OnRequest(sd_event_source* source, int, std::uint32_t, void* self) {
 int RunWatcher() {
   WatcherKey key;
   if (!key.Held()) {
+    if (const std::string taken = KeyTakenByOther(); !taken.empty()) {
+      Say(taken);
+      return 1;
+    }
     Say("a watcher runs already");
     return 0;
   }
