@@ -104,6 +104,9 @@ int RunWatcher() {
     Say("no show is installed (lvsaver --install SHOW)");
     return 1;
   }
+  // A reader of standard error that has gone (Install's caller read it through a pipe) or an
+  // X server that went away mid-write gives EPIPE, not the end of the watcher.
+  signal(SIGPIPE, SIG_IGN);
   // Signals become events of the loop: the show's end, and the requests to quit.
   sigset_t signals;
   sigemptyset(&signals);

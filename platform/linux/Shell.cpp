@@ -180,10 +180,12 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& work
     if (const pid_t grandchild = ::fork(); grandchild != 0) ::_exit(grandchild < 0 ? 1 : 0);
     // It gets standard input, output and error, and none of the starter's other files.
     ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
-    // Nor the signals its starter blocks (the watcher blocks those its event loop takes).
+    // Nor the signals its starter blocks (the watcher blocks those its event loop takes) or
+    // ignores (the watcher ignores SIGPIPE).
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::signal(SIGPIPE, SIG_DFL);
     if (dir == nullptr || ::chdir(dir) == 0) {
       if (search) {
         ::execvp(args[0], args.data());
