@@ -2,9 +2,11 @@
 // The watcher runs all day on one sd-event loop: the session's idle source, its lock and
 // blank, the show's process, signals and requests to quit are all events on it, so it sleeps
 // while it waits.
+#include <fcntl.h>
 #include <signal.h>
 #include <systemd/sd-bus.h>
 #include <systemd/sd-event.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -103,6 +105,12 @@ int RunWatcher() {
   if (read.Settings.Show.empty()) {
     Say("no show is installed (lvsaver --install SHOW)");
     return 1;
+  }
+  // The watcher writes nothing to standard output: it lets go of its starter's (a script that
+  // reads Install's output reads until every writer has closed it).
+  if (const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
+    ::dup2(null, STDOUT_FILENO);
+    ::close(null);
   }
   // A reader of standard error that has gone (Install's caller read it through a pipe) or an
   // X server that went away mid-write gives EPIPE, not the end of the watcher.
