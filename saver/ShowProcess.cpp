@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <systemd/sd-event.h>
 #include <unistd.h>
 
@@ -51,7 +52,9 @@ bool ShowProcess::Start(const std::string& show, std::string& why) {
   sd_event_source_unref(Child);
   Child = nullptr;
   if (sd_event_add_child(Loop, &Child, pid, WEXITED, &ShowProcess::OnExit, this) < 0) {
+    // Not followed by the loop, so reaped here: no zombie is left behind.
     ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
     why = "the watcher cannot follow the show's process";
     return false;
   }
