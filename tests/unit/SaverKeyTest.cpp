@@ -3,6 +3,7 @@
 // run a process as another user.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -32,9 +33,9 @@ TEST(SaverKey, AnotherUsersHolderIsNoWatcherOfOurs) {
     ::close(hold[1]);
     // Its real id stays ours, so it takes our name; the kernel reports its effective id, as
     // for any process of that user that bound the name on purpose.
-    if (::setresgid(0, kOtherUser, 0) != 0 || ::setresuid(0, kOtherUser, 0) != 0) ::_exit(1);
+    const bool switched = ::setresgid(0, kOtherUser, 0) == 0 && ::setresuid(0, kOtherUser, 0) == 0;
     const WatcherKey key;
-    const char held = key.Held() ? 'y' : 'n';
+    const char held = !switched ? 's' : key.Held() ? 'y' : 'n';
     char end = 0;
     if (::write(ready[1], &held, 1) != 1 || ::read(hold[0], &end, 1) < 0) ::_exit(1);
     ::_exit(0);
@@ -42,6 +43,13 @@ TEST(SaverKey, AnotherUsersHolderIsNoWatcherOfOurs) {
   ::close(hold[0]);
   char held = 0;
   ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  if (held == 's') {
+    ::close(hold[1]);
+    ::waitpid(other, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    GTEST_SKIP() << "this root may not take another user's id";
+  }
   EXPECT_EQ(held, 'y');
 
   EXPECT_FALSE(WatcherRuns());
