@@ -9,14 +9,14 @@ find_program(LUMIVANE_WAYLAND_SCANNER wayland-scanner REQUIRED)
 
 function(lumivane_wayland_protocol target xml)
   get_filename_component(name ${xml} NAME_WE)
-  set(spec ${LUMIVANE_WAYLAND_PROTOCOLS}/${xml})
+  set(xml_path ${LUMIVANE_WAYLAND_PROTOCOLS}/${xml})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/wayland/${target})
   add_custom_command(
     OUTPUT ${out}/${name}-client-protocol.h ${out}/${name}-protocol.c
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
-    COMMAND ${LUMIVANE_WAYLAND_SCANNER} client-header ${spec} ${out}/${name}-client-protocol.h
-    COMMAND ${LUMIVANE_WAYLAND_SCANNER} private-code ${spec} ${out}/${name}-protocol.c
-    DEPENDS ${spec}
+    COMMAND ${LUMIVANE_WAYLAND_SCANNER} client-header ${xml_path} ${out}/${name}-client-protocol.h
+    COMMAND ${LUMIVANE_WAYLAND_SCANNER} private-code ${xml_path} ${out}/${name}-protocol.c
+    DEPENDS ${xml_path}
     VERBATIM)
   target_sources(${target} PRIVATE ${out}/${name}-client-protocol.h ${out}/${name}-protocol.c)
   target_include_directories(${target} PRIVATE ${out})
