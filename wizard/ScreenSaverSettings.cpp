@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,6 +192,13 @@ void TScreenSaverSettingsForm::OKClick() {
 
 void TScreenSaverSettingsForm::CancelClick() {
   close();
+}
+
+void TScreenSaverSettingsForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+    CancelClick();
+  else
+    QWidget::keyPressEvent(event);
 }
 
 void TScreenSaverSettingsForm::PreviewClick() {

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -50,6 +51,10 @@ class TScreenSaverSettingsForm : public QWidget {
   QPushButton* OK;
   QPushButton* Cancel;
   QPushButton* Apply;
+
+ protected:
+  // Escape is Cancel, as in the system's own dialogs.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Apply is enabled while the window's choice differs from what is installed.

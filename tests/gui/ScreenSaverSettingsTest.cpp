@@ -133,11 +133,20 @@ class ScreenSaverSettingsTest : public QObject {
     QVERIFY(!fs::exists(lv::saver::SettingsPath()));
   }
 
+  void cancelChangesNothing_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel clicked") << false;
+    QTest::newRow("Escape in the wait") << true;
+  }
   void cancelChangesNothing() {
+    QFETCH(bool, escape);
     form = lv::OpenScreenSaverSettings(show.string());
     SetWait(*form, 3);
     form->LockCheck->setChecked(true);
-    QTest::mouseClick(form->Cancel, Qt::LeftButton);
+    if (escape)
+      QTest::keyClick(form->WaitEdit, Qt::Key_Escape);
+    else
+      QTest::mouseClick(form->Cancel, Qt::LeftButton);
     QTRY_VERIFY(!form);  // closed and gone
     QVERIFY(!fs::exists(lv::saver::SettingsPath()));
     QVERIFY(!fs::exists(lv::saver::AutostartPath()));
