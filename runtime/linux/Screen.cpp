@@ -204,6 +204,10 @@ SdlScreen::SdlScreen() {
   // SDL's X11 back end drops a click that comes within 10 ms of the window getting the focus;
   // every button press ends the show, that one too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // SDL would suspend the X server's screen saver and reset its idle time (at the start, every
+  // 30 s and at the end), as a game or a player should: a show must leave both alone, so the
+  // desktop's blanker and locker (xss-lock, DPMS) come on time while it runs.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // SDL's X11 back end opens an X input method, and Xlib's built-in one reads the locale's
   // whole Compose table first (thousands of lines in a UTF-8 locale), which was most of the
   // start's time. The show takes no text input: the method gets an empty table instead.
@@ -283,9 +287,10 @@ void SdlScreen::ShowWindow() {
   SDL_ShowCursor(SDL_DISABLE);
   if (xwayland_) settleUntil_ = std::max<std::uint32_t>(SDL_GetTicks() + kPointerSettleMs, 1);
   // The keyboard and the pointer are the show's while it runs, whatever window the window
-  // manager focuses; in the daemon's window the daemon holds them.
+  // manager focuses, until the desktop's own saver turns on: then the show ends. In the
+  // daemon's window the daemon holds them.
   if (const TXWindow x = XWindowOf(window_); !embedded_ && x.Display != nullptr)
-    grab_ = std::make_unique<TXGrab>(x.Display, x.Window);
+    grab_ = std::make_unique<TXGrab>(x.Display, x.Window, &SdlScreen::PostDestroyFromAnyThread);
 }
 
 void SdlScreen::HideWindow() {

@@ -30,6 +30,7 @@ void Find(void* library, const char* name, Function*& function, bool& complete) 
 LV_TABLE(TX11, X11, "libX11.so.6", LV_X11_FUNCTIONS)
 LV_TABLE(TXrandr, Xrandr, "libXrandr.so.2", LV_XRANDR_FUNCTIONS)
 LV_TABLE(TXinerama, Xinerama, "libXinerama.so.1", LV_XINERAMA_FUNCTIONS)
+LV_TABLE(TXss, Xss, "libXss.so.1", LV_XSS_FUNCTIONS)
 LV_TABLE(TAlsa, Alsa, "libasound.so.2", LV_ALSA_FUNCTIONS)
 
 }  // namespace lv::runtime

@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/scrnsaver.h>
 #include <alsa/asoundlib.h>
 
 // clang-format off
@@ -19,6 +20,8 @@
 // clang-format on
 #define LV_XRANDR_FUNCTIONS(F) F(XRRQueryVersion) F(XRRGetMonitors) F(XRRFreeMonitors)
 #define LV_XINERAMA_FUNCTIONS(F) F(XineramaIsActive) F(XineramaQueryScreens)
+#define LV_XSS_FUNCTIONS(F) \
+  F(XScreenSaverQueryExtension) F(XScreenSaverQueryInfo) F(XScreenSaverSelectInput)
 #define LV_ALSA_FUNCTIONS(F) F(snd_lib_error_set_handler)
 
 namespace lv::runtime {
@@ -35,6 +38,7 @@ namespace lv::runtime {
 LV_FUNCTION_TABLE(TX11, LV_X11_FUNCTIONS)
 LV_FUNCTION_TABLE(TXrandr, LV_XRANDR_FUNCTIONS)
 LV_FUNCTION_TABLE(TXinerama, LV_XINERAMA_FUNCTIONS)
+LV_FUNCTION_TABLE(TXss, LV_XSS_FUNCTIONS)
 LV_FUNCTION_TABLE(TAlsa, LV_ALSA_FUNCTIONS)
 
 #undef LV_FUNCTION_TABLE
@@ -43,6 +47,7 @@ LV_FUNCTION_TABLE(TAlsa, LV_ALSA_FUNCTIONS)
 const TX11& X11();            // libX11.so.6
 const TXrandr& Xrandr();      // libXrandr.so.2
 const TXinerama& Xinerama();  // libXinerama.so.1
+const TXss& Xss();            // libXss.so.1 (MIT-SCREEN-SAVER)
 const TAlsa& Alsa();          // libasound.so.2
 
 }  // namespace lv::runtime

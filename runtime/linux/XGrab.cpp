@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "runtime/linux/Symbols.h"
 
@@ -41,9 +42,28 @@ long InputMask(int type) {
   }
 }
 
+// Asks for the notices of the X server's screen saver (MIT-SCREEN-SAVER) on the connection and
+// returns their event type; -1 where the server or the library lacks the extension.
+int SelectSaverNotices(Display* display) {
+  const TXss& xss = Xss();
+  int events = 0, errors = 0;
+  if (!xss.Complete || !xss.XScreenSaverQueryExtension(display, &events, &errors)) return -1;
+  xss.XScreenSaverSelectInput(display, DefaultRootWindow(display), ScreenSaverNotifyMask);
+  return events + ScreenSaverNotify;
+}
+
+// Whether the X server's screen saver is on now (asked after its notices are selected, so a
+// change after the answer still comes as a notice).
+bool SaverOn(Display* display) {
+  XScreenSaverInfo info{};
+  return Xss().XScreenSaverQueryInfo(display, DefaultRootWindow(display), &info) != 0 &&
+         info.state == ScreenSaverOn;
+}
+
 }  // namespace
 
-TXGrab::TXGrab(void* display, unsigned long window) : window_(window) {
+TXGrab::TXGrab(void* display, unsigned long window, std::function<void()> gaveWay)
+    : window_(window), gaveWay_(std::move(gaveWay)) {
   if (display == nullptr || window == 0 || !X11().Complete) return;
   stop_ = ::eventfd(0, EFD_CLOEXEC);
   if (stop_ < 0) return;
@@ -64,8 +84,10 @@ void TXGrab::Hold(const std::string& name) {
   Display* display = x.XOpenDisplay(name.c_str());
   if (display == nullptr) return;
   x.XSelectInput(display, window_, kStructure);
+  const int saverNotice = SelectSaverNotices(display);
+  bool giveWay = saverNotice >= 0 && SaverOn(display);
   bool held = false;
-  for (;;) {
+  while (!giveWay) {
     if (!held) {
       // Every event is reported to the window (owner_events False), nothing is frozen
       // (GrabModeAsync), the pointer may go anywhere and keeps the window's cursor. Taking it
@@ -82,12 +104,16 @@ void TXGrab::Hold(const std::string& name) {
     while (x.XPending(display) > 0) {
       XEvent event;
       x.XNextEvent(display, &event);
-      if (const long mask = InputMask(event.type); mask != 0) {
+      if (event.type == saverNotice) {
+        giveWay = giveWay ||
+                  reinterpret_cast<const XScreenSaverNotifyEvent&>(event).state == ScreenSaverOn;
+      } else if (const long mask = InputMask(event.type); mask != 0) {
         x.XSendEvent(display, window_, False, mask, &event);
       } else {
         held = false;
       }
     }
+    if (giveWay) break;
     x.XFlush(display);
     // Held, the thread sleeps until an event comes or it is told to end.
     pollfd waits[2] = {{x.XConnectionNumber(display), POLLIN, 0}, {stop_, POLLIN, 0}};
@@ -95,6 +121,7 @@ void TXGrab::Hold(const std::string& name) {
     if (waits[1].revents != 0) break;
   }
   x.XCloseDisplay(display);  // which ends the grab
+  if (giveWay && gaveWay_) gaveWay_();
 }
 
 }  // namespace lv::runtime

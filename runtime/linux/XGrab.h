@@ -8,9 +8,13 @@
 // viewable), and takes it again whenever the window is mapped, reparented or changes its
 // visibility, since X ends a grab whose window stops being viewable; otherwise it sleeps until
 // the grab brings an event, which it hands on to the window, where SDL takes it as any other.
-// Xlib is loaded at run time (Symbols.h).
+// The desktop's own screen saver comes first: when the X server's saver turns on (which
+// xss-lock, DPMS and the server's blanking follow), or is on when the show starts, the thread
+// lets go of the grab at once, so a locker started for it takes the keyboard, and the show is
+// told to end. Xlib and libXss are loaded at run time (Symbols.h).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -19,8 +23,9 @@ namespace lv::runtime {
 class TXGrab {
  public:
   // `display` is an Xlib Display* (SDL's), `window` the show's window on it. Without them, or
-  // without a connection of its own, nothing is held.
-  TXGrab(void* display, unsigned long window);
+  // without a connection of its own, nothing is held. `gaveWay` runs on the thread once the
+  // grab has been let go for the desktop's saver.
+  TXGrab(void* display, unsigned long window, std::function<void()> gaveWay);
   ~TXGrab();  // lets go: the grab ends with the connection
   TXGrab(const TXGrab&) = delete;
   TXGrab& operator=(const TXGrab&) = delete;
@@ -29,6 +34,7 @@ class TXGrab {
   void Hold(const std::string& display);  // the thread
 
   unsigned long window_;
+  std::function<void()> gaveWay_;
   int stop_ = -1;  // an eventfd that tells the thread to end
   std::thread thread_;
 };
