@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "runtime/linux/Symbols.h"
+#include "runtime/linux/XDesktopSaver.h"
 
 namespace lv::runtime {
 
@@ -42,24 +43,6 @@ long InputMask(int type) {
   }
 }
 
-// Asks for the notices of the X server's screen saver (MIT-SCREEN-SAVER) on the connection and
-// returns their event type; -1 where the server or the library lacks the extension.
-int SelectSaverNotices(Display* display) {
-  const TXss& xss = Xss();
-  int events = 0, errors = 0;
-  if (!xss.Complete || !xss.XScreenSaverQueryExtension(display, &events, &errors)) return -1;
-  xss.XScreenSaverSelectInput(display, DefaultRootWindow(display), ScreenSaverNotifyMask);
-  return events + ScreenSaverNotify;
-}
-
-// Whether the X server's screen saver is on now (asked after its notices are selected, so a
-// change after the answer still comes as a notice).
-bool SaverOn(Display* display) {
-  XScreenSaverInfo info{};
-  return Xss().XScreenSaverQueryInfo(display, DefaultRootWindow(display), &info) != 0 &&
-         info.state == ScreenSaverOn;
-}
-
 }  // namespace
 
 TXGrab::TXGrab(void* display, unsigned long window, std::function<void()> gaveWay)
@@ -84,8 +67,8 @@ void TXGrab::Hold(const std::string& name) {
   Display* display = x.XOpenDisplay(name.c_str());
   if (display == nullptr) return;
   x.XSelectInput(display, window_, kStructure);
-  const int saverNotice = SelectSaverNotices(display);
-  bool giveWay = saverNotice >= 0 && SaverOn(display);
+  TXDesktopSaver desktopSaver(display);
+  bool giveWay = desktopSaver.OnNow();
   bool held = false;
   while (!giveWay) {
     if (!held) {
@@ -100,17 +83,17 @@ void TXGrab::Hold(const std::string& name) {
       held = keyboard && pointer;
     }
     // The grab brings the events here, reported on the window: they go on to it. A change of
-    // the window's state has the grab taken again.
+    // the window's state has the grab taken again; the root window's events tell whether the
+    // desktop's saver or locker takes the screen.
     while (x.XPending(display) > 0) {
       XEvent event;
       x.XNextEvent(display, &event);
-      if (event.type == saverNotice) {
-        giveWay = giveWay ||
-                  reinterpret_cast<const XScreenSaverNotifyEvent&>(event).state == ScreenSaverOn;
-      } else if (const long mask = InputMask(event.type); mask != 0) {
+      if (const long mask = InputMask(event.type); mask != 0) {
         x.XSendEvent(display, window_, False, mask, &event);
-      } else {
+      } else if (event.xany.window == window_) {
         held = false;
+      } else if (desktopSaver.TakesOver(event)) {
+        giveWay = true;
       }
     }
     if (giveWay) break;

@@ -8,10 +8,9 @@
 // viewable), and takes it again whenever the window is mapped, reparented or changes its
 // visibility, since X ends a grab whose window stops being viewable; otherwise it sleeps until
 // the grab brings an event, which it hands on to the window, where SDL takes it as any other.
-// The desktop's own screen saver comes first: when the X server's saver turns on (which
-// xss-lock, DPMS and the server's blanking follow), or is on when the show starts, the thread
-// lets go of the grab at once, so a locker started for it takes the keyboard, and the show is
-// told to end. Xlib and libXss are loaded at run time (Symbols.h).
+// The desktop's own saver or locker comes first (XDesktopSaver.h): when it takes the screen, or
+// has it when the show starts, the thread lets go of the grab at once, so the locker takes the
+// keyboard, and the show is told to end. Xlib is loaded at run time (Symbols.h).
 #pragma once
 
 #include <functional>
