@@ -27,9 +27,6 @@ namespace lv::runtime {
 
 namespace {
 
-// How many waiting events EndRequested looks at.
-constexpr int kPeekedEvents = 64;
-
 // How long after the window is shown Xwayland's motion to the pointer's true place may come.
 constexpr std::uint32_t kPointerSettleMs = 1000;
 
@@ -331,13 +328,22 @@ bool SdlScreen::GetMessage(Message& message) {
 
 bool SdlScreen::EndRequested(TPoint start) {
   SDL_PumpEvents();
-  SDL_Event events[kPeekedEvents];
+  // Every waiting event, however many harmless ones (wheel notches, system keys, small moves)
+  // came before the one that ends the show.
+  const int waiting = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  if (waiting <= 0) return false;
+  peeked_.resize(static_cast<std::size_t>(waiting));
   const int count =
-      SDL_PeepEvents(events, kPeekedEvents, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+      SDL_PeepEvents(peeked_.data(), waiting, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
   for (int i = 0; i < count; ++i) {
     Message message;
-    if (Translate(&events[i], message) && EndsShow(message, start)) return true;
+    if (Translate(&peeked_[static_cast<std::size_t>(i)], message) && EndsShow(message, start))
+      return true;
   }
+  // None of the waiting input ends the show, and the window procedure does nothing else with
+  // input: it goes, so the queue stays short however long the decode. Only this thread pumps
+  // the input in, so none came since the look.
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
   return false;
 }
 

@@ -86,6 +86,7 @@ class SdlScreen final : public Screen {
   std::unique_ptr<TPrefault> prefault_;
   // The keyboard and the pointer, from the window's showing to its hiding.
   std::unique_ptr<TXGrab> grab_;
+  std::vector<SDL_Event> peeked_;  // EndRequested's look at the waiting events
 };
 
 }  // namespace lv::runtime

@@ -185,8 +185,10 @@ bool WinScreen::EndRequested(TPoint start) {
   for (const Message& taken : pending_) {
     if (EndsShow(taken, start)) return true;
   }
-  // Peeking runs no window procedure for posted messages and leaves them queued; the newest
-  // pointer move stands for all, as the system keeps only one.
+  // Peeking one kind at a time finds the first message of that kind wherever it waits in the
+  // queue, however many others (wheel notches, system keys) came before it. It runs no window
+  // procedure for posted messages and leaves them queued; the newest pointer move stands for
+  // all, as the system keeps only one.
   for (const UINT kind :
        {WM_KEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_DESTROY, WM_MOUSEMOVE}) {
     MSG system{};
@@ -197,8 +199,13 @@ bool WinScreen::EndRequested(TPoint start) {
     const auto waiting = ShowMessage(system.message, system.wParam, system.lParam);
     if (waiting && EndsShow(*waiting, start)) return true;
   }
-  MSG quit{};
-  return ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
+  // A close asked of the window (taskkill, the session ending), which the default procedure
+  // turns into WM_DESTROY, and the quit message.
+  for (const UINT kind : {WM_CLOSE, WM_QUIT}) {
+    MSG system{};
+    if (::PeekMessageA(&system, nullptr, kind, kind, PM_NOREMOVE)) return true;
+  }
+  return false;
 }
 
 void WinScreen::SetTimer(std::uint32_t milliseconds) {

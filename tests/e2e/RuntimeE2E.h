@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -33,6 +34,9 @@ struct RuntimeHost {
   // draws into that window and ends at once without one, "/c" shows a message box instead of
   // the show; false when the runtime reads no arguments at all.
   bool readsWindowsStarts = false;
+  // How long the show's process may take to go after a key or a close: Wine, without a window
+  // manager, takes about two seconds to end a Windows program's window.
+  std::chrono::milliseconds endsWithin{1000};
   // Sets up capturing what a show plays into the raw file capture (16-bit samples of the
   // WAV's own rate and channels); returns the extra environment of the show's process.
   std::vector<std::string> (*captureSound)(const std::string& capture) = nullptr;
@@ -72,8 +76,12 @@ class RuntimeE2E : public ::testing::TestWithParam<RuntimeHost> {
   bool Changes(int x, int y, fixtures::Rgb a, fixtures::Rgb b, fixtures::Rgb never,
                std::size_t changes, std::chrono::milliseconds timeout,
                std::vector<std::chrono::steady_clock::time_point>& times) const;
-  // A small progressive photo whose decode takes several seconds: a scan repeated many times.
+  // A small progressive photo whose decode takes several seconds, the longest a photo may take.
   std::string SlowPhoto() const;
+  // While a photo decodes, first the first slide's, then, in a second show, the second slide's
+  // once the first slide's second is over: 80 wheel notches, which do not end the show, then
+  // `end`; the show must end with 0 within the host's endsWithin, never showing the photo.
+  void EndsWhileDecodingAfterWheelNotches(const std::function<void(Process&)>& end);
   // Starts a show file (or the runtime itself) the way this runtime is started.
   Process Start(const std::string& file, const std::vector<std::string>& args = {},
                 const std::vector<std::string>& env = {}) const;

@@ -127,15 +127,44 @@ bool RuntimeE2E::Changes(int x, int y, Rgb a, Rgb b, Rgb never, std::size_t chan
 }
 
 std::string RuntimeE2E::SlowPhoto() const {
-  fixtures::JpegOptions progressive;
-  progressive.progressive = true;
-  const Bytes flat = fixtures::EncodeJpeg(
-      3000, 3000,
-      [](int, int) {
-        return Rgb{100, 120, 140};
-      },
-      progressive);
-  return Photo("slow.jpg", fixtures::WithLastScanRepeated(flat, 900));
+  // As many pixels and scans as the runtime decodes: 2^28 grey pixels, each of the 32 scans a
+  // pass over every block's 63 coefficients. A few kilobytes; about four seconds of a core.
+  return Photo("slow.jpg",
+               fixtures::ProgressiveBomb(16384, 16384, 32, {.grey = true, .refine = true}));
+}
+
+void RuntimeE2E::EndsWhileDecodingAfterWheelNotches(const std::function<void(Process&)>& end) {
+  const Rgb waiting{16, 39, 154}, first{0, 200, 0}, slowColour{255, 0, 255};
+  const std::string slow = SlowPhoto() + ":60:" + Hex(slowColour);
+  const std::string small = Photo("small.jpg", fixtures::MakeJpeg(40, 30, {9, 9, 9}));
+  struct Phase {
+    const char* name;
+    std::vector<std::string> slides;
+    Rgb shown;                        // on the screen while the photo decodes
+    std::chrono::milliseconds after;  // from its showing until the input
+  };
+  for (const Phase& phase :
+       {Phase{"the first slide's photo", {slow}, waiting, 300ms},
+        Phase{"the second slide's photo", {small + ":1:" + Hex(first), slow}, first, 1300ms}}) {
+    SCOPED_TRACE(phase.name);
+    Process run = Start(Show(phase.slides));
+    ASSERT_TRUE(WaitForPixel(5, 5, phase.shown));
+    std::this_thread::sleep_for(phase.after);
+    Input({"click", "--repeat", "80", "--delay", "1", "5"});
+    EXPECT_TRUE(run.Running()) << "the wheel ended the show";
+    end(run);
+    // The slow photo's slide never shows: its decode was stopped, not finished.
+    const auto ended = Clock::now();
+    bool slideShown = false;
+    while (run.Running() && Clock::now() < ended + 10s) {
+      slideShown = slideShown || Near(Pixel(5, 5), slowColour);
+      std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_FALSE(slideShown) << "the show waited for the decode";
+    EXPECT_EQ(run.Wait(0ms), 0);
+    EXPECT_LT(Clock::now() - ended, Host().endsWithin);
+    ASSERT_TRUE(WaitForPixel(5, 5, Rgb{}, 5s) || !Near(Pixel(5, 5), phase.shown));
+  }
 }
 
 Process RuntimeE2E::Start(const std::string& file, const std::vector<std::string>& args,
@@ -309,6 +338,12 @@ TEST_P(RuntimeE2E, AButtonEndsTheShowWhileItsPhotoIsStillBeingDecoded) {
   Input({"click", "1"});
   // The decode takes seconds; the button ends the show long before it would finish.
   EXPECT_EQ(run.Wait(3s), 0);
+}
+
+// However many harmless events wait before it (more than the end check used to look at), a
+// key ends the show while a photo decodes.
+TEST_P(RuntimeE2E, AKeyAfterEightyWheelNotchesEndsTheShowWhileAPhotoDecodes) {
+  EndsWhileDecodingAfterWheelNotches([](Process&) { Input({"key", "space"}); });
 }
 
 TEST_P(RuntimeE2E, TheNextSlideFollowsAfterTheFirstOnesTimeAndTheShowWraps) {

@@ -24,8 +24,9 @@ std::vector<std::string> CaptureWithSdlDisk(const std::string& capture) {
   return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture};
 }
 
-const RuntimeHost kLinux{"Linux", LUMIVANE_SCR_PATH, {"--runtime", LUMIVANE_SCR_PATH}, {}, {},
-                         false,   CaptureWithSdlDisk};
+const RuntimeHost kLinux{
+    "Linux", LUMIVANE_SCR_PATH, {"--runtime", LUMIVANE_SCR_PATH}, {}, {}, false,
+    1s,      CaptureWithSdlDisk};
 
 INSTANTIATE_TEST_SUITE_P(Runtime, RuntimeE2E, ::testing::Values(kLinux),
                          [](const auto& info) { return info.param.name; });
@@ -47,13 +48,9 @@ TEST_P(LinuxRuntimeE2E, TerminationSignalsEndTheShowLikeAClose) {
   }
 }
 
-TEST_P(LinuxRuntimeE2E, ASignalEndsTheShowWhileItsPhotoIsStillBeingDecoded) {
-  Process run = Start(Show({SlowPhoto() + ":60:00C800"}));
-  ASSERT_TRUE(WaitForPixel(5, 5, {16, 39, 154}));  // the window is up, the photo decodes
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  run.Signal(SIGTERM);
-  // The decode takes seconds; the signal ends the show long before it would finish.
-  EXPECT_EQ(run.Wait(std::chrono::seconds(3)), 0);
+// The close the signal posts waits behind the wheel's events, and is seen all the same.
+TEST_P(LinuxRuntimeE2E, ASignalEndsTheShowWhileAPhotoDecodesAfterEightyWheelNotches) {
+  EndsWhileDecodingAfterWheelNotches([](Process& run) { run.Signal(SIGTERM); });
 }
 
 std::string Text(const std::string& file) {

@@ -56,8 +56,9 @@ std::vector<std::string> CaptureWithAlsaFile(const std::string& capture) {
 
 // The shows are built as a user builds them: lvbuild --target windows takes the runtime from
 // its own folder, the install folder, where LUMIVANE_WIN64_PATH lies.
-const RuntimeHost kWindows{"Windows", LUMIVANE_WIN64_PATH, {"--target", "windows"}, {kWine}, {},
-                           true,      CaptureWithAlsaFile};
+const RuntimeHost kWindows{
+    "Windows", LUMIVANE_WIN64_PATH, {"--target", "windows"}, {kWine}, {}, true,
+    3s,        CaptureWithAlsaFile};
 
 INSTANTIATE_TEST_SUITE_P(Runtime, RuntimeE2E, ::testing::Values(kWindows),
                          [](const auto& info) { return info.param.name; });
