@@ -18,9 +18,6 @@ constexpr BusMethod kAddIdleWatch{kMonitorName, kMonitorPath, kMonitorName, "Add
 constexpr BusMethod kAddUserActiveWatch{kMonitorName, kMonitorPath, kMonitorName,
                                         "AddUserActiveWatch"};
 constexpr BusMethod kRemoveWatch{kMonitorName, kMonitorPath, kMonitorName, "RemoveWatch"};
-constexpr BusMethod kIsInhibited{"org.gnome.SessionManager", "/org/gnome/SessionManager",
-                                 "org.gnome.SessionManager", "IsInhibited"};
-constexpr std::uint32_t kInhibitIdle = 8;  // gnome-session's inhibitor flag for idle
 
 // The bus daemon's notice that the idle monitor's name changed hands (or was given up).
 constexpr char kMonitorOwnerChanged[] =
@@ -63,12 +60,9 @@ class GnomeIdle final : public IdleSource {
     return AddWatch(kAddIdleWatch, IdleWatch, why, "t", interval);
   }
 
-  bool Inhibited() override {
-    std::string why;
-    BusMessagePtr reply = CallBusMethod(Bus, kIsInhibited, why, "u", kInhibitIdle);
-    int inhibited = 0;
-    return reply && sd_bus_message_read(reply.get(), "b", &inhibited) >= 0 && inhibited;
-  }
+  // Mutter's idle time knows no inhibitors: gnome-session keeps them, and the watcher follows
+  // it for every session (SessionManagerInhibits).
+  Inhibition Inhibitor() override { return {}; }
 
  private:
   template <class... Args>

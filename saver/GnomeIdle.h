@@ -1,6 +1,7 @@
 // GNOME's idle source, on Wayland and on X11 alike: mutter's idle monitor on the session bus
 // (org.gnome.Mutter.IdleMonitor), told through watches that mutter fires itself, so nothing
-// polls; and gnome-session's inhibitors (org.gnome.SessionManager.IsInhibited).
+// polls. Mutter's idle time leaves gnome-session's inhibitors out: the watcher follows those for
+// every session (SessionManagerInhibits.h).
 #pragma once
 
 #include <memory>

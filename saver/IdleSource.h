@@ -12,6 +12,17 @@ struct sd_event;
 
 namespace lv::saver {
 
+// What holds idle back, as asked when the user has been idle for the wait.
+struct Inhibition {
+  // Who holds it, as the watcher says it ("org.freedesktop.ScreenSaver: a video (:1.42)");
+  // empty when nobody does.
+  std::string Holder;
+  // The question could not be answered (a failed call): taken as inhibited for this idle
+  // period, so that no show starts over a video because a call failed; Holder says why.
+  bool Unknown = false;
+  explicit operator bool() const { return Unknown || !Holder.empty(); }
+};
+
 // The watcher's side: what a source reports, always on the event loop's thread.
 class IdleListener {
  public:
@@ -33,9 +44,12 @@ class IdleSource {
   // then UserIdle again after the next full wait, and so on. False, with `why` set, if the
   // source could not be armed.
   virtual bool Watch(std::chrono::milliseconds wait, IdleListener& listener, std::string& why) = 0;
-  // Whether idle is inhibited right now (a video playing), where the source can only ask
-  // rather than being told; sources whose notices already honour inhibitors answer false.
-  virtual bool Inhibited() = 0;
+  // What holds idle back right now (a video playing) that only this source can ask about;
+  // sources whose notices already leave out inhibited time answer nobody.
+  virtual Inhibition Inhibitor() = 0;
+  // Whether the watcher answers org.freedesktop.ScreenSaver's Inhibit itself where nobody does:
+  // a session without a desktop daemon of its own (a bare X11 window manager).
+  virtual bool ServesScreenSaverName() const { return false; }
 };
 
 // What a source may use: the watcher's event loop and the user's session bus (null where the

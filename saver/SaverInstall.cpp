@@ -67,12 +67,26 @@ InstallOutcome Install(const std::string& show, Milliseconds wait, bool lockOnRe
                            : "xscreensaver runs on this display: it runs the show, with its own "
                              "wait, while it runs";
   }
-  if (!StopWatcher())
+  // The running watcher takes the settings without a restart, so it keeps what it holds (the
+  // inhibitions it was told of). Where none runs, one is started and asked too: a watcher
+  // another Install started at the same moment may have read the file before this one wrote
+  // it. A watcher older than the request only hangs up: it is started again.
+  ReloadAnswer answer = ReloadWatcher();
+  if (answer.Runs && !answer.Answered && !StopWatcher())
     return {false, false, "The running watcher did not stop; the settings are saved"};
-  if (std::string failure = StartWatcher(program); !failure.empty()) {
-    outcome.Message +=
-        (outcome.Message.empty() ? "" : "\n") + failure + "; it starts again at the next login";
+  if (!answer.Answered) {
+    if (std::string failure = StartWatcher(program); !failure.empty()) {
+      outcome.Message +=
+          (outcome.Message.empty() ? "" : "\n") + failure + "; it starts again at the next login";
+      return outcome;
+    }
+    answer = ReloadWatcher();
   }
+  if (!answer.Answered) return {false, false, "The watcher gave no answer; the settings are saved"};
+  if (!answer.Failure.empty())
+    return {false, false,
+            "The running watcher did not take the settings: " + answer.Failure +
+                "; the settings are saved"};
   return outcome;
 }
 

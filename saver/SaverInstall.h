@@ -24,9 +24,10 @@ struct InstallOutcome {
 };
 
 // Makes show (a path, made absolute) the screen saver after wait without input, locking the
-// session on resume where asked: writes the settings file and the autostart entry, and
-// (re)starts the watcher. Nothing is changed when the show, the wait or the watcher program
-// is unusable.
+// session on resume where asked: writes the settings file and the autostart entry, and hands
+// the settings to the running watcher (which keeps everything it holds), starting one where
+// none runs. Nothing is changed when the show, the wait or the watcher program is unusable.
+// Installed only once the watcher has said it took the settings.
 InstallOutcome Install(const std::string& show, Milliseconds wait, bool lockOnResume);
 
 // Stops the watcher and removes the autostart entry and the settings file.

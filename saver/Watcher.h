@@ -6,6 +6,12 @@
 //   inhibited, xscreensaver runs, a show of the watcher runs already, or the show file is
 //   missing or unusable (said once per problem, never retried in a loop: the next try is the
 //   next full wait).
+// - Idle but inhibited: the watcher asks again each wait while the user stays idle. The show
+//   comes one wait after the last inhibition the session tells of ends, without input; an
+//   end nobody tells of (the X server's saver switched on again) is seen at the next try, and
+//   the show comes one wait after that. A question about inhibitions that fails counts as
+//   inhibited for that try, and is said.
+// - New settings (Apply) take effect at once; everything the watcher holds stays.
 // - The show ends by itself on input; the next full wait without input starts it again.
 // - The session locks or blanks: the watcher ends its show, and starts none while it stays so.
 // - Lock on resume: when the show has ended by input, the session is locked.
@@ -31,6 +37,12 @@ class WatcherEffects {
   virtual bool StartShow(const std::string& show, std::string& why) = 0;
   // Asks the running show to end.
   virtual void StopShow() = 0;
+  // What holds idle back in the session, apart from the idle source (bus inhibitions).
+  virtual Inhibition SessionInhibitor() = 0;
+  // Reports Watcher::Recheck once `after` has passed, replacing a recheck already due.
+  virtual void ArmRecheck(Milliseconds after) = 0;
+  // Cancels the recheck due, if any.
+  virtual void CancelRecheck() = 0;
   // Locks the session.
   virtual void LockSession() = 0;
   // Tells the user (standard error, the session's log).
@@ -53,6 +65,13 @@ class Watcher : public IdleListener {
   void SessionLocked(bool locked);
   // The show's process has ended.
   void ShowEnded();
+  // The last inhibition the session told of has ended (UnInhibit, its holder gone).
+  void InhibitionEnded();
+  // The recheck ArmRecheck asked for is due.
+  void Recheck();
+  // Takes new settings without losing anything held; a new wait re-arms the idle source,
+  // which counts from the next input. False with why set when the source could not be armed.
+  bool Apply(const SaverSettings& settings, std::string& why);
   // Ends the show, if one runs, before the watcher quits.
   void Stop();
 
@@ -64,6 +83,7 @@ class Watcher : public IdleListener {
     Showing,      // a show runs
     EndedUnseen,  // the show ended by itself and the input that ended it is yet to be reported
   };
+  void TryShow();
   void Resumed();
   void SayOnce(const std::string& text);
 
@@ -72,6 +92,9 @@ class Watcher : public IdleListener {
   WatcherEffects& effects_;
   State state_ = State::Waiting;
   bool locked_ = false;
+  bool idle_ = false;  // between the source's UserIdle and UserActive
+  // The last try in this idle period found idle held back by something that tells no end.
+  bool heldAtLastTry_ = false;
   bool inputDuringShow_ = false;
   bool stopAsked_ = false;
   std::string lastSaid_;

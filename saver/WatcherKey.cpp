@@ -17,7 +17,13 @@ namespace lv::saver {
 namespace {
 
 constexpr char kQuit[] = "quit\n";
+constexpr char kReload[] = "reload\n";
+constexpr char kTaken[] = "ok\n";
+constexpr char kNotTaken[] = "failed: ";
+constexpr std::size_t kLongestRequest = 16;
 constexpr auto kStep = std::chrono::milliseconds(20);
+// A watcher reads the settings file and re-arms its idle source before it answers.
+constexpr timeval kAnswerWait{10, 0};
 
 // The key's address in the abstract namespace, and its length.
 socklen_t KeyAddress(sockaddr_un& address) {
@@ -89,24 +95,41 @@ WatcherKey::WatcherKey() {
 }
 
 WatcherKey::~WatcherKey() {
+  if (asker_ >= 0) ::close(asker_);
   if (socket_ >= 0) ::close(socket_);
 }
 
-bool WatcherKey::QuitRequested() {
+WatcherRequest WatcherKey::TakeRequest() {
   const int client = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
-  if (client < 0) return false;
+  if (client < 0) return WatcherRequest::None;
   // Abstract names have no permissions: only the user's own processes are listened to.
-  bool quit = false;
+  std::string request;
   if (PeerUid(client) == ::getuid()) {
     timeval wait{1, 0};
     ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    char request[sizeof kQuit] = {};
-    quit = ::recv(client, request, sizeof kQuit - 1, MSG_WAITALL) ==
-               static_cast<ssize_t>(sizeof kQuit - 1) &&
-           std::memcmp(request, kQuit, sizeof kQuit - 1) == 0;
+    char c = 0;
+    while (request.size() < kLongestRequest && ::recv(client, &c, 1, 0) == 1) {
+      request += c;
+      if (c == '\n') break;
+    }
+  }
+  if (request == kReload) {
+    if (asker_ >= 0) ::close(asker_);
+    asker_ = client;
+    return WatcherRequest::Reload;
   }
   ::close(client);
-  return quit;
+  return request == kQuit ? WatcherRequest::Quit : WatcherRequest::None;
+}
+
+bool WatcherKey::Answer(const std::string& failure) {
+  if (asker_ < 0) return false;
+  const std::string answer = failure.empty() ? kTaken : kNotTaken + failure + "\n";
+  const bool told = ::send(asker_, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+                    static_cast<ssize_t>(answer.size());
+  ::close(asker_);
+  asker_ = -1;
+  return told;
 }
 
 bool WatcherRuns() {
@@ -123,6 +146,29 @@ bool StopWatcher(std::chrono::milliseconds timeout) {
                      static_cast<ssize_t>(sizeof kQuit - 1);
   ::close(socket);
   return asked && WaitUntil([] { return !WatcherRuns(); }, timeout);
+}
+
+ReloadAnswer ReloadWatcher() {
+  const int socket = ConnectToWatcher();
+  if (socket < 0) return {};
+  ReloadAnswer answer{true, false, {}};
+  ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &kAnswerWait, sizeof kAnswerWait);
+  std::string text;
+  if (::send(socket, kReload, sizeof kReload - 1, MSG_NOSIGNAL) ==
+      static_cast<ssize_t>(sizeof kReload - 1)) {
+    char buffer[512];
+    ssize_t got = 0;
+    while (text.size() < 4096 && (got = ::recv(socket, buffer, sizeof buffer, 0)) > 0)
+      text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(socket);
+  if (text == kTaken) {
+    answer.Answered = true;
+  } else if (text.starts_with(kNotTaken) && text.ends_with('\n')) {
+    answer.Answered = true;
+    answer.Failure = text.substr(sizeof kNotTaken - 1, text.size() - sizeof kNotTaken);
+  }
+  return answer;
 }
 
 std::string KeyTakenByOther() {

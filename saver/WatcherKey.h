@@ -2,16 +2,23 @@
 // "\0LumivaneSaver-<uid>-<hash of the settings file's path>", for its whole life and listens
 // on it (so a test's scratch settings never meet the user's own watcher); the kernel frees the name
 // when the process ends, so a killed watcher leaves nothing stale. A second watcher finds the name
-// taken and ends at once. Install and Uninstall stop the running watcher by connecting and asking
-// it to quit. Both ends check the other's user id (SO_PEERCRED): an abstract name has no
-// permissions, so a process of another user holding the name is never taken for this user's
-// watcher.
+// taken and ends at once. Install hands the running watcher new settings by connecting and
+// asking it to take the settings file as it is now ("reload"), and reads its answer; Uninstall
+// stops it by asking it to quit ("quit"). Both ends check the other's user id (SO_PEERCRED): an
+// abstract name has no permissions, so a process of another user holding the name is never taken
+// for this user's watcher.
 #pragma once
 
 #include <chrono>
 #include <string>
 
 namespace lv::saver {
+
+enum class WatcherRequest {
+  None,    // nothing asked, or not by a process of this user
+  Quit,    // to end
+  Reload,  // to take the settings file as it is now, answered through Answer
+};
 
 class WatcherKey {
  public:
@@ -23,11 +30,15 @@ class WatcherKey {
   bool Held() const { return socket_ >= 0; }
   // The listening socket, readable when a request waits.
   int Fd() const { return socket_; }
-  // Takes one waiting request: true when a process of this user asked the watcher to quit.
-  bool QuitRequested();
+  // Takes one waiting request of a process of this user.
+  WatcherRequest TakeRequest();
+  // Answers the Reload taken last: failure empty when the settings were taken, else why not.
+  // False when the asker could not be told (it has gone).
+  bool Answer(const std::string& failure);
 
  private:
   int socket_ = -1;
+  int asker_ = -1;  // the connection of the Reload not yet answered
 };
 
 // True when a watcher of this user runs (a process of this user holds the key).
@@ -38,6 +49,14 @@ std::string KeyTakenByOther();
 // Asks the running watcher, if any, to quit and waits until it has ended (up to timeout).
 // False when one still runs then.
 bool StopWatcher(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+struct ReloadAnswer {
+  bool Runs = false;      // a watcher of this user runs
+  bool Answered = false;  // it answered (a watcher older than this request only hangs up)
+  std::string Failure;    // why it did not take the settings; empty when it did
+};
+// Asks the running watcher, if any, to take the settings file as it is now, and waits for its
+// answer.
+ReloadAnswer ReloadWatcher();
 // Starts the watcher program as a detached process and waits until it holds the key. A
 // message when it could not be started or ended before it took the key; empty once it runs.
 std::string StartWatcher(const std::string& program);

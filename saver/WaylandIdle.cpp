@@ -64,7 +64,7 @@ class WaylandIdle final : public IdleSource {
   }
 
   // The notices already leave out the time an inhibitor is held.
-  bool Inhibited() override { return false; }
+  Inhibition Inhibitor() override { return {}; }
 
  private:
   bool Attach(std::string& why) {

@@ -1,14 +1,13 @@
 #include "saver/X11Idle.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/scrnsaver.h>
 #include <X11/extensions/sync.h>
 #include <sys/epoll.h>
 #include <systemd/sd-event.h>
 
 #include <cstring>
-
-#include "saver/X11Inhibitors.h"
 
 namespace lv::saver {
 namespace {
@@ -25,6 +24,41 @@ std::int64_t Int64(const XSyncValue& value) {
          static_cast<std::uint32_t>(XSyncValueLow32(value));
 }
 
+// Whether a client of the server holds XScreenSaverSuspend: the MIT-SCREEN-SAVER query says
+// "off", as for a server that is not suspended, but each suspending client holds a resource
+// of the type "SaverSuspend", which X-Resource lists. False with why set where the server
+// cannot be asked.
+bool Suspended(Display* display, std::string& why) {
+  int events = 0, errors = 0;
+  if (!XResQueryExtension(display, &events, &errors)) {
+    why = "the X server has no X-Resource extension to tell a suspended screen saver";
+    return false;
+  }
+  // The server names a resource type by an atom when X-Resource first lists one of its kind.
+  const Atom suspension = XInternAtom(display, "SaverSuspend", False);
+  if (suspension == None) {
+    why = "the X server gave no atom for its suspensions";
+    return false;
+  }
+  int count = 0;
+  XResClient* clients = nullptr;
+  if (!XResQueryClients(display, &count, &clients)) {
+    why = "the X server did not list its clients";
+    return false;
+  }
+  bool suspended = false;
+  for (int i = 0; i < count && !suspended; ++i) {
+    int types = 0;
+    XResType* held = nullptr;
+    if (!XResQueryClientResources(display, clients[i].resource_base, &types, &held)) continue;
+    for (int j = 0; j < types; ++j)
+      suspended |= held[j].resource_type == suspension && held[j].count > 0;
+    XFree(held);
+  }
+  XFree(clients);
+  return suspended;
+}
+
 // The server's IDLETIME counter; None where it has none.
 XSyncCounter IdleCounter(Display* display) {
   int count = 0;
@@ -39,11 +73,7 @@ XSyncCounter IdleCounter(Display* display) {
 class X11Idle final : public IdleSource {
  public:
   X11Idle(const SessionServices& services, Display* display, XSyncCounter counter, int syncEvents)
-      : Loop(sd_event_ref(services.Loop)),
-        Xd(display),
-        Counter(counter),
-        SyncEvents(syncEvents),
-        Bus(services.SessionBus) {}
+      : Loop(sd_event_ref(services.Loop)), Xd(display), Counter(counter), SyncEvents(syncEvents) {}
 
   ~X11Idle() override {
     sd_event_source_unref(Io);
@@ -64,19 +94,31 @@ class X11Idle final : public IdleSource {
       why = "cannot watch the X server's connection";
       return false;
     }
-    if (!Inhibitors) Inhibitors = std::make_unique<X11Inhibitors>(Bus);
+    // Watched afresh (a new wait): the next notice is idle, after the new wait.
+    Idle = false;
     Arm(IdleAlarm, XSyncPositiveComparison, Wait);
     return true;
   }
 
-  bool Inhibited() override {
-    if (Inhibitors && Inhibitors->Any()) return true;
+  // The server's own screen saver switched off (xset s off, xset s 0) or suspended by a client
+  // (a player's XScreenSaverSuspend). A player's XResetScreenSaver counts as input: the
+  // server sets its idle time back, so no idle notice comes while it keeps doing so. When
+  // the last suspension ends the server sets the idle time back too, so the show comes one
+  // wait after it.
+  Inhibition Inhibitor() override {
     int events = 0, errors = 0;
-    if (!XScreenSaverQueryExtension(Xd, &events, &errors)) return false;
     XScreenSaverInfo info{};
-    return XScreenSaverQueryInfo(Xd, DefaultRootWindow(Xd), &info) != 0 &&
-           info.state == ScreenSaverDisabled;
+    if (XScreenSaverQueryExtension(Xd, &events, &errors) &&
+        XScreenSaverQueryInfo(Xd, DefaultRootWindow(Xd), &info) != 0 &&
+        info.state == ScreenSaverDisabled)
+      return {"the X server's screen saver setting (off: xset s off)"};
+    std::string why;
+    if (Suspended(Xd, why)) return {"a client of the X server (XScreenSaverSuspend)"};
+    if (!why.empty()) return {why, true};
+    return {};
   }
+
+  bool ServesScreenSaverName() const override { return true; }
 
  private:
   // Sets alarm (made when it is None) to fire once when the idle time passes value in the
@@ -153,9 +195,6 @@ class X11Idle final : public IdleSource {
   XSyncAlarm IdleAlarm = None;
   XSyncAlarm ActiveAlarm = None;
   bool Idle = false;
-  sd_bus* Bus;
-  // Taken once the source watches, so that a source only asked for its name takes no bus name.
-  std::unique_ptr<X11Inhibitors> Inhibitors;
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,7 +20,9 @@
 #include "saver/OtherSaver.h"
 #include "saver/SaverArgs.h"
 #include "saver/SaverInstall.h"
+#include "saver/ScreenSaverInhibits.h"
 #include "saver/SessionLock.h"
+#include "saver/SessionManagerInhibits.h"
 #include "saver/ShowProcess.h"
 #include "saver/Watcher.h"
 #include "saver/WatcherKey.h"
@@ -52,15 +56,48 @@ class Session {
   sd_bus* Bus = nullptr;
 };
 
+// The session's inhibitions, whichever desktop keeps them, and the one timer the watcher asks
+// again by. released() runs when the last inhibition the session tells of ends.
+class SessionInhibits {
+ public:
+  SessionInhibits(const SessionServices& services, const std::function<void()>& released)
+      : ScreenSaver(services, released), SessionManager(services.SessionBus, released) {}
+  Inhibition Holder() {
+    Inhibition holder = ScreenSaver.Holder();
+    return holder ? holder : SessionManager.Holder();
+  }
+  ScreenSaverInhibits ScreenSaver;
+  SessionManagerInhibits SessionManager;
+};
+
 class SystemEffects final : public WatcherEffects {
  public:
-  SystemEffects(sd_event* loop, ShowProcess& show) : Loop(loop), Show(show) {}
+  SystemEffects(sd_event* loop, ShowProcess& show, SessionInhibits& inhibits, Watcher*& watcher)
+      : Loop(loop), Show(show), Inhibits(inhibits), Watching(watcher) {}
+  ~SystemEffects() override { sd_event_source_disable_unref(Recheck); }
+  SystemEffects(const SystemEffects&) = delete;
+  SystemEffects& operator=(const SystemEffects&) = delete;
   std::string ShowProblem(const std::string& show) override { return CheckShow(show); }
   bool OtherSaverRuns() override { return XScreenSaverRuns(); }
   bool StartShow(const std::string& show, std::string& why) override {
     return Show.Start(show, why);
   }
   void StopShow() override { Show.Stop(); }
+  Inhibition SessionInhibitor() override { return Inhibits.Holder(); }
+  void ArmRecheck(Milliseconds after) override {
+    const auto usec = static_cast<std::uint64_t>(after.count()) * 1000;
+    int result = Recheck == nullptr
+                     ? sd_event_add_time_relative(Loop, &Recheck, CLOCK_MONOTONIC, usec, 0,
+                                                  &SystemEffects::OnRecheck, this)
+                     : sd_event_source_set_time_relative(Recheck, usec);
+    if (result >= 0) result = sd_event_source_set_enabled(Recheck, SD_EVENT_ONESHOT);
+    if (result < 0)
+      ::Say(std::string("cannot set the timer to ask again about inhibitions: ") +
+            std::strerror(-result) + "; the next try is at the next idle");
+  }
+  void CancelRecheck() override {
+    if (Recheck != nullptr) sd_event_source_set_enabled(Recheck, SD_EVENT_OFF);
+  }
   void LockSession() override { LockThisSession(); }
   void Say(const std::string& text) override { ::Say(text); }
   void Quit(const std::string& why) override {
@@ -69,8 +106,16 @@ class SystemEffects final : public WatcherEffects {
   }
 
  private:
+  static int OnRecheck(sd_event_source*, std::uint64_t, void* self) {
+    static_cast<SystemEffects*>(self)->Watching->Recheck();
+    return 0;
+  }
+
   sd_event* Loop;
   ShowProcess& Show;
+  SessionInhibits& Inhibits;
+  Watcher*& Watching;
+  sd_event_source* Recheck = nullptr;
 };
 
 int OnQuitSignal(sd_event_source* source, const signalfd_siginfo*, void* watcher) {
@@ -78,14 +123,50 @@ int OnQuitSignal(sd_event_source* source, const signalfd_siginfo*, void* watcher
   return sd_event_exit(sd_event_source_get_event(source), 0);
 }
 
-struct QuitRequests {
+// Takes the settings file as it is now, keeping everything the watcher holds; why not, where
+// it cannot be taken (the old settings then stay, or the watcher ends where its idle source
+// could not be armed again).
+std::string TakeSettings(Watcher& watcher, WatcherEffects& effects) {
+  const SettingsRead read = ReadSettings();
+  for (const auto& problem : read.Problems) Say(problem);
+  if (read.Settings.Show.empty()) return "no show is installed";
+  std::string why;
+  if (!watcher.Apply(read.Settings, why)) {
+    watcher.Stop();
+    effects.Quit("the idle source could not take the new wait: " + why);
+    return why;
+  }
+  Say("new settings: " + read.Settings.Show + " after " + WaitMinutesText(read.Settings.Wait) +
+      " minutes without input");
+  return {};
+}
+
+struct Requests {
   WatcherKey& Key;
   Watcher& Watching;
+  WatcherEffects& Effects;
 };
 
+int OnReloadSignal(sd_event_source*, const signalfd_siginfo*, void* self) {
+  auto* requests = static_cast<Requests*>(self);
+  if (const std::string failure = TakeSettings(requests->Watching, requests->Effects);
+      !failure.empty())
+    Say("the settings were not taken: " + failure);
+  return 0;
+}
+
 int OnRequest(sd_event_source* source, int, std::uint32_t, void* self) {
-  auto* requests = static_cast<QuitRequests*>(self);
-  if (!requests->Key.QuitRequested()) return 0;
+  auto* requests = static_cast<Requests*>(self);
+  switch (requests->Key.TakeRequest()) {
+    case WatcherRequest::None:
+      return 0;
+    case WatcherRequest::Reload:
+      if (!requests->Key.Answer(TakeSettings(requests->Watching, requests->Effects)))
+        Say("the settings were taken, but whoever asked has gone");
+      return 0;
+    case WatcherRequest::Quit:
+      break;
+  }
   requests->Watching.Stop();
   return sd_event_exit(sd_event_source_get_event(source), 0);
 }
@@ -134,13 +215,16 @@ int RunWatcher() {
   }
   Watcher* watching = nullptr;
   ShowProcess show(session.Loop, [&watching] { watching->ShowEnded(); });
-  SystemEffects effects(session.Loop, show);
+  SessionInhibits inhibits(session.Services(), [&watching] { watching->InhibitionEnded(); });
+  if (source->ServesScreenSaverName()) inhibits.ScreenSaver.Serve();
+  SystemEffects effects(session.Loop, show, inhibits, watching);
   Watcher watcher(read.Settings, *source, effects);
   watching = &watcher;
   SessionLock lock(session.Services(), [&watcher](bool locked) { watcher.SessionLocked(locked); });
-  QuitRequests requests{key, watcher};
-  for (int signal : {SIGTERM, SIGINT, SIGHUP})
+  Requests requests{key, watcher, effects};
+  for (int signal : {SIGTERM, SIGINT})
     sd_event_add_signal(session.Loop, nullptr, signal, OnQuitSignal, &watcher);
+  sd_event_add_signal(session.Loop, nullptr, SIGHUP, OnReloadSignal, &requests);
   sd_event_add_io(session.Loop, nullptr, key.Fd(), EPOLLIN, OnRequest, &requests);
 
   std::string why;
@@ -148,8 +232,11 @@ int RunWatcher() {
     Say(source->Name() + ": " + why);
     return 1;
   }
+  // Everything the watcher holds lives in this process: a new one (at login, after a crash)
+  // starts from nothing, and says so.
   Say("watching " + source->Name() + "; " + read.Settings.Show + " after " +
-      WaitMinutesText(read.Settings.Wait) + " minutes without input");
+      WaitMinutesText(read.Settings.Wait) +
+      " minutes without input (a fresh start: inhibitions taken before it are not known)");
   return sd_event_loop(session.Loop) == 0 ? 0 : 1;
 }
 

@@ -2,10 +2,11 @@
 // "install" verb starts "lvWizard --screen-saver-settings SHOW", which opens this window: the
 // show's name, Preview, "Wait: N minutes", "On resume, lock the screen", OK, Cancel and
 // Apply. OK and Apply install the show through the idle watcher's core (the settings file,
-// the autostart entry, the watcher started again; where xscreensaver runs, it is handed the
-// show as well); Cancel writes nothing. A failure is shown in the wizard's error box, what
-// the user should know besides in its information box, and a show that cannot be the screen
-// saver (moved, deleted, built for Windows) in the window's status line.
+// the autostart entry, the new settings handed to the running watcher; where xscreensaver
+// runs, it is handed the show as well); Cancel writes nothing. A failure is shown in the
+// wizard's error box, what the user should know besides in its information box, and a show
+// that cannot be the screen saver (moved, deleted, built for Windows) in the window's status
+// line.
 #pragma once
 
 #include <QWidget>

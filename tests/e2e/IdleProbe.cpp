@@ -1,6 +1,7 @@
 // Runs one idle source of lvsaver on a real session, as the watcher does (one sd-event loop,
 // the session bus attached to it), and prints each notice on a line of its own: "idle" (or
-// "idle inhibited" when the source says something inhibits idle), "active", "lost: WHY".
+// "idle inhibited" when the source or the session's inhibitions on the bus hold idle back),
+// "active", "released" (the last inhibition on the bus has ended), "lost: WHY".
 // The end-to-end tests of the GNOME and Wayland sources read these lines. Once its source is
 // lost it ends with exit status 0 (3 where the session offers no such source, 1 where the
 // source could not be armed), so a sanitized probe's leaks show in its status.
@@ -12,10 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "saver/GnomeIdle.h"
+#include "saver/ScreenSaverInhibits.h"
+#include "saver/SessionManagerInhibits.h"
 #include "saver/WaylandIdle.h"
 
 namespace {
@@ -24,8 +28,16 @@ using namespace lv::saver;
 
 class PrintingListener final : public IdleListener {
  public:
-  PrintingListener(sd_event* loop, IdleSource& source) : Loop(loop), Source(source) {}
-  void UserIdle() override { Say(Source.Inhibited() ? "idle inhibited" : "idle"); }
+  PrintingListener(sd_event* loop, IdleSource& source, sd_bus* bus)
+      : Loop(loop),
+        Source(source),
+        Released([] { Say("released"); }),
+        ScreenSaver({loop, bus}, Released),
+        SessionManager(bus, Released) {}
+  void UserIdle() override {
+    const bool inhibited = Source.Inhibitor() || ScreenSaver.Holder() || SessionManager.Holder();
+    Say(inhibited ? "idle inhibited" : "idle");
+  }
   void UserActive() override { Say("active"); }
   void SourceLost(const std::string& why) override {
     Say("lost: " + why);
@@ -39,6 +51,9 @@ class PrintingListener final : public IdleListener {
   }
   sd_event* Loop;
   IdleSource& Source;
+  std::function<void()> Released;
+  ScreenSaverInhibits ScreenSaver;
+  SessionManagerInhibits SessionManager;
 };
 
 }  // namespace
@@ -61,7 +76,7 @@ int main(int argc, char** argv) {
   }
   std::printf("source: %s\n", source->Name().c_str());
   std::fflush(stdout);
-  PrintingListener listener(loop, *source);
+  PrintingListener listener(loop, *source, bus);
   std::string why;
   if (!source->Watch(std::chrono::milliseconds(std::atol(argv[2])), listener, why)) {
     std::printf("lost: %s\n", why.c_str());

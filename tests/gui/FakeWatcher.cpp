@@ -1,6 +1,7 @@
 // A stand-in for lvsaver in the Screen Saver settings' tests: it holds the watcher's key as
-// lvsaver does, adds a line to "started" beside itself at each start, and ends when asked to
-// quit (or after a minute, so a test that fails half-way leaves nothing running).
+// lvsaver does, adds a line "started" to the file "watcher" beside itself at each start and a
+// line "took" each time it is handed the settings (which it says it took), and ends when asked
+// to quit (or after a minute, so a test that fails half-way leaves nothing running).
 #include <poll.h>
 
 #include <fstream>
@@ -12,10 +13,20 @@
 int main(int, char** argv) {
   lv::saver::WatcherKey key;
   if (!key.Held()) return 1;
-  std::ofstream(lv::platform::FolderPart(argv[0]) + "started", std::ios::app) << "started\n";
+  const std::string log = lv::platform::FolderPart(argv[0]) + "watcher";
+  std::ofstream(log, std::ios::app) << "started\n";
   pollfd request{key.Fd(), POLLIN, 0};
   while (::poll(&request, 1, 60'000) > 0) {
-    if (key.QuitRequested()) return 0;
+    switch (key.TakeRequest()) {
+      case lv::saver::WatcherRequest::Quit:
+        return 0;
+      case lv::saver::WatcherRequest::Reload:
+        std::ofstream(log, std::ios::app) << "took\n";
+        if (!key.Answer("")) return 1;
+        break;
+      case lv::saver::WatcherRequest::None:
+        break;
+    }
   }
   return 0;
 }

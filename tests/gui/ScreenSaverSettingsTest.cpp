@@ -37,12 +37,13 @@ struct ShellCall {
   std::string path;
 };
 
-// The lines the stand-in watcher has written: one per start.
-int WatcherStarts(const fs::path& installFolder) {
-  const fs::path log = installFolder / "started";
-  if (!fs::exists(log)) return 0;
+// What the stand-in watcher has written: "started" at each start, "took" each time it was
+// handed the settings.
+std::string WatcherLog(const fs::path& installFolder) {
+  const fs::path log = installFolder / "watcher";
+  if (!fs::exists(log)) return {};
   const lv::fixtures::Bytes text = lv::fixtures::ReadFile(log);
-  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  return std::string(text.begin(), text.end());
 }
 
 // Types the minutes over the spin box's text, as a user does.
@@ -150,7 +151,7 @@ class ScreenSaverSettingsTest : public QObject {
     QTRY_VERIFY(!form);  // closed and gone
     QVERIFY(!fs::exists(lv::saver::SettingsPath()));
     QVERIFY(!fs::exists(lv::saver::AutostartPath()));
-    QCOMPARE(WatcherStarts(installFolder), 0);
+    QCOMPARE(WatcherLog(installFolder), "");
     QVERIFY(errors.isEmpty() && notes.isEmpty());
   }
 
@@ -167,7 +168,8 @@ class ScreenSaverSettingsTest : public QObject {
     QVERIFY(read.Settings.LockOnResume);
     QVERIFY(read.Problems.empty());
     QVERIFY(fs::exists(lv::saver::AutostartPath()));
-    QCOMPARE(WatcherStarts(installFolder), 1);
+    // Started, and handed the settings as they are once it runs.
+    QCOMPARE(WatcherLog(installFolder), "started\ntook\n");
     QVERIFY(lv::saver::WatcherRuns());
 
     // Opened again: what is installed, nothing to apply until something changes.
@@ -182,7 +184,8 @@ class ScreenSaverSettingsTest : public QObject {
     QVERIFY(form->isVisible());
     QVERIFY(!form->Apply->isEnabled());
     QCOMPARE(lv::saver::ReadSettings().Settings.Wait, milliseconds(minutes(7)));
-    QCOMPARE(WatcherStarts(installFolder), 2);  // stopped and started with the new wait
+    // The running watcher takes the new wait, without a restart.
+    QCOMPARE(WatcherLog(installFolder), "started\ntook\ntook\n");
     QVERIFY(lv::saver::WatcherRuns());
     QVERIFY(errors.isEmpty() && notes.isEmpty());
   }
@@ -221,7 +224,7 @@ class ScreenSaverSettingsTest : public QObject {
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains(QString::fromStdString(said)), qPrintable(errors[0]));
     QVERIFY(form && form->isVisible());  // the user may try again or cancel
-    QCOMPARE(WatcherStarts(installFolder), 0);
+    QCOMPARE(WatcherLog(installFolder), "");
   }
 
   // Installed, but the watcher ends at once (no idle source in this session, say): the user is

@@ -1,6 +1,6 @@
 // The watcher's decisions against a fake idle source and a record of what it asked the system
 // to do: each case is a run of events (the source's notices, the session's lock, the show's
-// end) and the actions they must lead to, in order.
+// end, the inhibitions, new settings) and the actions they must lead to, in order.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -14,25 +14,34 @@ namespace {
 
 using namespace saver;
 
+using Log = std::vector<std::string>;
+
 class FakeIdleSource final : public IdleSource {
  public:
+  explicit FakeIdleSource(Log& log) : log_(log) {}
   std::string Name() const override { return "fake"; }
   bool Watch(std::chrono::milliseconds wait, IdleListener& listener, std::string&) override {
+    if (Listener != nullptr) log_.push_back("watch " + std::to_string(wait.count()) + " ms");
     Wait = wait;
     Listener = &listener;
     return true;
   }
-  bool Inhibited() override { return InhibitedNow; }
+  Inhibition Inhibitor() override { return {InhibitedNow ? "a client" : ""}; }
 
   std::chrono::milliseconds Wait{0};
   IdleListener* Listener = nullptr;
   bool InhibitedNow = false;
+
+ private:
+  Log& log_;
 };
 
 // What the system around the watcher is like, as a case begins.
 struct Facts {
   bool lockOnResume = false;
-  bool inhibited = false;
+  bool inhibited = false;         // by what the idle source asks (the X server's suspension)
+  bool sessionInhibited = false;  // by an inhibition the session tells of (a bus cookie)
+  bool unknown = false;           // the session's inhibitions cannot be asked
   bool otherSaver = false;
   std::string showProblem = {};
   bool startFails = false;
@@ -40,7 +49,7 @@ struct Facts {
 
 class RecordingEffects final : public WatcherEffects {
  public:
-  explicit RecordingEffects(Facts& facts) : facts_(facts) {}
+  RecordingEffects(Facts& facts, Log& log) : facts_(facts), log_(log) {}
   std::string ShowProblem(const std::string&) override { return facts_.showProblem; }
   bool OtherSaverRuns() override { return facts_.otherSaver; }
   bool StartShow(const std::string& show, std::string& why) override {
@@ -53,26 +62,39 @@ class RecordingEffects final : public WatcherEffects {
     return true;
   }
   void StopShow() override { log_.push_back("stop"); }
+  Inhibition SessionInhibitor() override {
+    if (facts_.unknown) return {"org.gnome.SessionManager: no answer", true};
+    return {facts_.sessionInhibited ? "a player" : ""};
+  }
+  void ArmRecheck(Milliseconds after) override {
+    log_.push_back("recheck in " + std::to_string(after.count()) + " ms");
+    RecheckDue = true;
+  }
+  void CancelRecheck() override { RecheckDue = false; }
   void LockSession() override { log_.push_back("lock-session"); }
   void Say(const std::string&) override { log_.push_back("say"); }
   void Quit(const std::string&) override { log_.push_back("quit"); }
 
-  std::string Log() const {
+  std::string Text() const {
     std::string text;
     for (const auto& entry : log_) text += (text.empty() ? "" : ", ") + entry;
     return text;
   }
 
+  bool RecheckDue = false;
+
  private:
   Facts& facts_;
-  std::vector<std::string> log_;
+  Log& log_;
 };
 
 struct DecisionCase {
   const char* name;
   Facts facts;
   // Events, one word each: idle, active (the source), ended (the show's process), locked,
-  // unlocked (the session), lost (the source), inhibit, uninhibit, missing, found.
+  // unlocked (the session), lost (the source), inhibit, uninhibit (what the source asks),
+  // release (the session's last inhibition ends), due (the recheck asked for), missing,
+  // found (the show), apply (new settings: another show), rewait (new settings: a 5 s wait).
   const char* events;
   const char* actions;
 };
@@ -81,8 +103,9 @@ class SaverDecisions : public ::testing::TestWithParam<DecisionCase> {};
 
 TEST_P(SaverDecisions, EventsLeadToTheseActions) {
   Facts facts = GetParam().facts;
-  FakeIdleSource source;
-  RecordingEffects effects(facts);
+  Log log;
+  FakeIdleSource source(log);
+  RecordingEffects effects(facts, log);
   SaverSettings settings{"/shows/Beach.scr", std::chrono::seconds(3), facts.lockOnResume};
   Watcher watcher(settings, source, effects);
   std::string why;
@@ -104,13 +127,26 @@ TEST_P(SaverDecisions, EventsLeadToTheseActions) {
       watcher.SessionLocked(event == "locked");
     } else if (event == "inhibit" || event == "uninhibit") {
       facts.inhibited = event == "inhibit";
+    } else if (event == "release") {
+      facts.sessionInhibited = false;
+      watcher.InhibitionEnded();
+    } else if (event == "due") {
+      if (effects.RecheckDue) {
+        effects.RecheckDue = false;
+        watcher.Recheck();
+      }
+    } else if (event == "apply" || event == "rewait") {
+      const bool rewait = event == "rewait";
+      ASSERT_TRUE(watcher.Apply({rewait ? "/shows/Beach.scr" : "/shows/Sunset.scr",
+                                 std::chrono::seconds(rewait ? 5 : 3), facts.lockOnResume},
+                                why));
     } else if (event == "missing" || event == "found") {
       facts.showProblem = event == "missing" ? "The show /shows/Beach.scr does not exist" : "";
     } else {
       FAIL() << "no such event: " << event;
     }
   }
-  EXPECT_EQ(effects.Log(), GetParam().actions) << GetParam().events;
+  EXPECT_EQ(effects.Text(), GetParam().actions) << GetParam().events;
 }
 
 const DecisionCase kCases[] = {
@@ -120,11 +156,41 @@ const DecisionCase kCases[] = {
      "idle active ended idle",
      "start /shows/Beach.scr, start /shows/Beach.scr"},
     {"OneShowAtATime", {}, "idle idle", "start /shows/Beach.scr"},
-    {"NoShowWhileInhibited", {.inhibited = true}, "idle", ""},
+    {"NoShowWhileInhibitedAndAskedAgainAfterAWait",
+     {.inhibited = true},
+     "idle due due",
+     "say, recheck in 3000 ms, recheck in 3000 ms, recheck in 3000 ms"},
     {"AnInhibitorGoneLetsTheNextWaitStartIt",
      {.inhibited = true},
      "idle active uninhibit idle",
-     "start /shows/Beach.scr"},
+     "say, recheck in 3000 ms, start /shows/Beach.scr"},
+    {"AnUntoldEndWhileIdleBringsTheShowOneWaitAfterItWasSeen",
+     {.inhibited = true},
+     "idle uninhibit due due",
+     "say, recheck in 3000 ms, recheck in 3000 ms, start /shows/Beach.scr"},
+    {"InputCancelsTheRecheck", {.inhibited = true}, "idle active due", "say, recheck in 3000 ms"},
+    {"TheLastInhibitionEndingWhileIdleBringsTheShowOneWaitLater",
+     {.sessionInhibited = true},
+     "idle release due",
+     "say, recheck in 3000 ms, recheck in 3000 ms, start /shows/Beach.scr"},
+    {"AnInhibitionEndingAfterInputWaitsForTheNextIdle",
+     {.sessionInhibited = true},
+     "idle active release due idle",
+     "say, recheck in 3000 ms, start /shows/Beach.scr"},
+    {"AnInhibitionEndingDuringTheShowArmsNothing", {}, "idle release", "start /shows/Beach.scr"},
+    {"AFailedInhibitionQueryCountsAsInhibitedAndIsSaidEachTime",
+     {.unknown = true},
+     "idle due",
+     "say, recheck in 3000 ms, say, recheck in 3000 ms"},
+    {"NewSettingsTakeTheNewShowAtTheNextIdle", {}, "apply idle", "start /shows/Sunset.scr"},
+    {"NewSettingsKeepTheInhibitionAndTheIdleState",
+     {.sessionInhibited = true},
+     "idle apply release due",
+     "say, recheck in 3000 ms, recheck in 3000 ms, start /shows/Sunset.scr"},
+    {"ANewWaitReArmsTheSourceAndCountsFromItsNextIdle",
+     {.inhibited = true},
+     "idle rewait due",
+     "say, recheck in 3000 ms, watch 5000 ms"},
     {"NoShowWhereXScreenSaverRuns", {.otherSaver = true}, "idle active idle", ""},
     {"AMissingShowIsSaidOnceAndNeverRetriedInALoop",
      {.showProblem = "gone"},
