@@ -6,6 +6,18 @@
 
 namespace lv::runtime {
 
+namespace {
+
+// How long another client may keep the keyboard or the pointer from a starting show (a menu
+// closing, a window manager's own brief grab) before the show takes it for a locker's.
+constexpr std::chrono::seconds kKeptFor{1};
+
+bool Kept(int status) {
+  return status == AlreadyGrabbed || status == GrabFrozen;
+}
+
+}  // namespace
+
 TXDesktopSaver::TXDesktopSaver(Display* display) : display_(display) {
   const Window root = DefaultRootWindow(display);
   X11().XSelectInput(display, root, SubstructureNotifyMask);
@@ -44,6 +56,16 @@ bool TXDesktopSaver::TakesOver(const XEvent& event) {
     default:
       return false;
   }
+}
+
+bool TXDesktopSaver::KeepsInput(int keyboard, int pointer) {
+  if (!Kept(keyboard) && !Kept(pointer)) {
+    keptSince_.reset();
+    return false;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (!keptSince_) keptSince_ = now;
+  return now - *keptSince_ >= kKeptFor;
 }
 
 }  // namespace lv::runtime

@@ -76,11 +76,12 @@ void TXGrab::Hold(const std::string& name) {
       // (GrabModeAsync), the pointer may go anywhere and keeps the window's cursor. Taking it
       // again while it is held changes nothing.
       constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-      const bool keyboard = x.XGrabKeyboard(display, window_, False, GrabModeAsync, GrabModeAsync,
-                                            CurrentTime) == GrabSuccess;
-      const bool pointer = x.XGrabPointer(display, window_, False, kPointerEvents, GrabModeAsync,
-                                          GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
-      held = keyboard && pointer;
+      const int keyboard =
+          x.XGrabKeyboard(display, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+      const int pointer = x.XGrabPointer(display, window_, False, kPointerEvents, GrabModeAsync,
+                                         GrabModeAsync, None, None, CurrentTime);
+      held = keyboard == GrabSuccess && pointer == GrabSuccess;
+      giveWay = desktopSaver.KeepsInput(keyboard, pointer);
     }
     // The grab brings the events here, reported on the window: they go on to it. A change of
     // the window's state has the grab taken again; the root window's events tell whether the

@@ -4,13 +4,13 @@
 // while the show runs takes it, hidden under the show). The grab is held on an X connection of
 // its own: SDL's X11 back end lets go of every grab of its own connection whenever its window
 // gains or loses the focus or the pointer crosses it. A thread keeps that connection: it takes
-// the grab (trying again every 10 ms while another client holds one or the window is not yet
-// viewable), and takes it again whenever the window is mapped, reparented or changes its
-// visibility, since X ends a grab whose window stops being viewable; otherwise it sleeps until
-// the grab brings an event, which it hands on to the window, where SDL takes it as any other.
-// The desktop's own saver or locker comes first (XDesktopSaver.h): when it takes the screen, or
-// has it when the show starts, the thread lets go of the grab at once, so the locker takes the
-// keyboard, and the show is told to end. Xlib is loaded at run time (Symbols.h).
+// the grab (trying again every 10 ms while the window is not yet viewable or another client
+// holds one, a second at most for the latter), and takes it again whenever the window is mapped,
+// reparented or changes its visibility, since X ends a grab whose window stops being viewable;
+// otherwise it sleeps until the grab brings an event, which it hands on to the window, where SDL
+// takes it as any other. The desktop's own saver or locker comes first (XDesktopSaver.h): when it
+// takes the screen, or has it when the show starts, the thread lets go of the grab at once, so the
+// locker takes the keyboard, and the show is told to end. Xlib is loaded at run time (Symbols.h).
 #pragma once
 
 #include <functional>
