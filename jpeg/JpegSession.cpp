@@ -6,9 +6,13 @@
 
 #include <jerror.h>
 
+#include "jpeg/ScanCount.h"
+
 namespace lv::jpeg {
 
 namespace {
+
+constexpr const char* kTooManyScans = "Too many scans in the photo";
 
 // Rows decoded per call of libjpeg: the stop check runs between batches.
 constexpr JDIMENSION kBatchRows = 16;
@@ -97,9 +101,19 @@ void TSession::ErrorExit(j_common_ptr cinfo) {
 
 void TSession::Progress(j_common_ptr cinfo) {
   auto* session = static_cast<TSession*>(cinfo->client_data);
-  if (session->cinfo_.input_scan_number > session->bounds_.MaxScans)
-    session->Fail("Too many scans in the photo");
+  session->CountScan();
   session->CheckStop();
+}
+
+void TSession::CountScan() {
+  if (cinfo_.input_scan_number == countedScan_) return;
+  countedScan_ = cinfo_.input_scan_number;
+  bool over = countedScan_ > bounds_.MaxScans;
+  for (int i = 0; i < cinfo_.comps_in_scan; ++i) {
+    const int component = cinfo_.cur_comp_info[i]->component_index;
+    over = over || ++componentScans_[component] > bounds_.MaxComponentScans;
+  }
+  if (over) Fail(kTooManyScans);
 }
 
 void TSession::CheckStop() {
@@ -131,6 +145,10 @@ bool TSession::Open(const TByteSource& bytes) {
     jpeg_create_decompress(&cinfo_);
     source_.Attach(cinfo_, bytes);
     ReadHeader();
+    // Refused before any scan's work, however much a file over the bounds asks for.
+    const TScanCount scans = CountScans(bytes, bounds_.MaxScans, bounds_.MaxComponentScans);
+    if (scans.Scans > bounds_.MaxScans || scans.MostPerComponent > bounds_.MaxComponentScans)
+      Fail(kTooManyScans);
   };
   return Run(step);
 }

@@ -22,12 +22,18 @@ namespace lv::jpeg {
 
 // Bounds on the work a file may ask for: a header that claims more than MaxPixels is refused
 // before anything is allocated for them, libjpeg's own buffers stop at MaxMemory, and a file
-// with more than MaxScans scans is refused while it is read. The defaults are the runtime's,
-// which no real photo reaches.
+// with more than MaxScans scans, or a component in more than MaxComponentScans of them, is
+// refused: a file read on demand before any scan is decoded (ScanCount.h), a stream while it
+// is read. Each scan is a pass over its components' coefficients in the whole photo, so the
+// scans a component is in multiply the work. Real photos have a few to a few dozen scans, a
+// component in at most about ten (libjpeg's progressive default: 10 scans, the luma in 6); a
+// component in 32 scans costs about five times the work of that default. The defaults are
+// the runtime's.
 struct TBounds {
   std::uint64_t MaxPixels = std::uint64_t{1} << 28;  // 268 megapixels
   long MaxMemory = 1L << 30;                         // 1 GiB
-  int MaxScans = 1000;
+  int MaxScans = 100;
+  int MaxComponentScans = 32;
 };
 
 // Asked between batches of rows and of scans, at most every kStopCheckInterval: true stops
@@ -141,6 +147,7 @@ class TSession {
   bool RunStep(void (*step)(void*), void* context);
   void ReadHeader();
   void CheckStop();
+  void CountScan();
   void KeepColourMap();
   [[noreturn]] void Fail(const char* message, bool interrupted = false);
 
@@ -157,6 +164,10 @@ class TSession {
   int orientation_ = 1;
   std::string message_;
   bool interrupted_ = false;
+  // The scans counted while the file is read: the last one seen, and how many each component
+  // (by its index in the frame) has been in.
+  int countedScan_ = 0;
+  int componentScans_[MAX_COMPONENTS] = {};
   std::vector<TRgb> colourMap_;
   // Buffers of the row loop, kept here so that nothing with a destructor lives in a frame that
   // libjpeg may jump over.

@@ -19,7 +19,7 @@
 
 namespace lv::runtime {
 
-// The shortest timer period: a slide time of 0 seconds waits this long.
+// The shortest timer period: a tick whose decode was interrupted tries again after it.
 inline constexpr std::uint32_t kShortestTimerMs = 10;
 
 // One instance per running show.
@@ -50,6 +50,10 @@ struct TShowState {
   TLargeBuffer ImageBits;                   // photo has been loaded
   std::uint32_t ImageColour = 0;            // the colour of the entry the image is of
   std::optional<std::uint16_t> ImagePhoto;  // and the photo it is of
+  // The image of the slide before, kept while a 0-second slide stands: the show may come
+  // straight back to it.
+  TSlideImage Previous;
+  std::optional<std::uint16_t> PreviousPhoto;
   // The decode of the next entry's photo, started once a slide is on the screen; it reads
   // from File, so it is declared after it and stopped before File closes.
   std::unique_ptr<TSlideDecode> Next = std::make_unique<TSlideDecode>();

@@ -29,6 +29,8 @@ void Close(TScreenSaver& saver) {
   Release(saver.Show.ImageHeader);
   Release(saver.Show.ImageBits);
   saver.Show.ImagePhoto.reset();
+  saver.Show.Previous = TSlideImage{};
+  saver.Show.PreviousPhoto.reset();
   Release(saver.Shrunk);
   saver.Fading.reset();
   Release(saver.Frame.Header);

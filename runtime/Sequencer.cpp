@@ -25,14 +25,18 @@ std::uint16_t PeekNext(TShowState& show) {
   return show.Upcoming.front();
 }
 
+using Clock = std::chrono::steady_clock;
+
 // The decode of the current entry's photo, started now unless it was started ahead, waited for
 // while this thread, which owns the window, asks the screen every kStopCheckInterval whether a
 // message that ends the show is waiting (which stops the decode) and lets it do what it can
 // ahead of the paint. Where no thread can be started, the decode runs here and asks the screen
-// itself. The photo of the slide on the screen is not decoded again: its image is copied.
+// itself. `took` is how long the decode took. The photo of the slide on the screen is not
+// decoded again: its image is copied; nor is the one of the slide before, where it was kept.
 TLoadResult AwaitDecode(TShowState& show, std::uint16_t photoIndex, Screen& screen, TPoint start,
-                        TSlideImage& image) {
+                        TSlideImage& image, Clock::duration& took) {
   TSlideDecode& decode = *show.Next;
+  took = {};
   // A message that ends the show may be waiting already: then nothing more is decoded.
   if (screen.EndRequested(start)) {
     decode.Stop();
@@ -41,6 +45,11 @@ TLoadResult AwaitDecode(TShowState& show, std::uint16_t photoIndex, Screen& scre
   if (show.ImagePhoto == photoIndex) {
     image.Header = show.ImageHeader;
     image.Bits = show.ImageBits;
+    return TLoadResult::Loaded;
+  }
+  if (show.PreviousPhoto == photoIndex) {
+    image = std::exchange(show.Previous, TSlideImage{});
+    show.PreviousPhoto.reset();
     return TLoadResult::Loaded;
   }
   const show::PhotoRecord photo = show.Photos[photoIndex];
@@ -55,7 +64,11 @@ TLoadResult AwaitDecode(TShowState& show, std::uint16_t photoIndex, Screen& scre
                                   return a->screen.EndRequested(a->start);
                                 },
                                 &ask};
-    return DecodePhoto(show.File, photo, SlideRequest(show, screen, here), image);
+    const auto begun = Clock::now();
+    const TLoadResult result =
+        DecodePhoto(show.File, photo, SlideRequest(show, screen, here), image);
+    took = Clock::now() - begun;
+    return result;
   }
   while (!decode.Wait(jpeg::kStopCheckInterval)) {
     if (screen.EndRequested(start)) {
@@ -64,20 +77,33 @@ TLoadResult AwaitDecode(TShowState& show, std::uint16_t photoIndex, Screen& scre
     }
     screen.WhileDecoding();
   }
-  return decode.Take(image);
+  return decode.Take(image, took);
 }
 
 // Starts decoding the next entry's photo while the current slide stands, unless it is the photo
-// on the screen.
+// on the screen or the kept one of the slide before.
 void DecodeNextAhead(TShowState& show, Screen& screen) {
   const std::uint16_t next = PeekNext(show);
   const std::uint16_t photo = show.Order[next].PhotoIndex;
-  if (photo < show.Photos.size() && show.ImagePhoto != photo)
+  if (photo < show.Photos.size() && show.ImagePhoto != photo && show.PreviousPhoto != photo)
     show.Next->Start(show.File, show.Photos[photo], SlideRequest(show, screen), next);
 }
 
-std::uint32_t SlideMs(const show::OrderEntry& entry) {
-  return entry.Time == 0 ? kShortestTimerMs : entry.Time * 1000u;
+// How many times as long as its photo took to decode a 0-second slide stands at least.
+constexpr int kZeroSecondStandPerDecode = 4;
+
+// How long a slide stands. A 0-second slide stands one frame of the display, and at least
+// kZeroSecondStandPerDecode times as long as its photo took to decode (`took`): the next
+// photo decodes while it stands, so slides of 0 seconds change as fast as the screen shows
+// them, and decoding their photos keeps a core busy about a quarter of the time at most,
+// whatever their photos. A cycle of 0-second slides of one or two photos decodes each once (the
+// slide on the screen and the one before it are kept): it costs a frame's paint, no decoding.
+std::uint32_t SlideMs(const show::OrderEntry& entry, Screen& screen, Clock::duration took) {
+  if (entry.Time != 0) return entry.Time * 1000u;
+  const int rate = std::clamp(screen.RefreshRate(), 1, 1000);
+  const auto decoded = std::chrono::ceil<std::chrono::milliseconds>(took).count();
+  return static_cast<std::uint32_t>(std::clamp<decltype(decoded)>(
+      decoded * kZeroSecondStandPerDecode, (999 + rate) / rate, 65535000));
 }
 
 // The slide is on the screen: its time starts, and the next entry's photo decodes meanwhile.
@@ -145,7 +171,8 @@ bool TimerTick(TScreenSaver& saver) {
   const show::OrderEntry& entry = show.Order[show.OrderPos];
   if (entry.PhotoIndex >= show.Photos.size()) return false;
   TSlideImage image;
-  switch (AwaitDecode(show, entry.PhotoIndex, screen, saver.StartCursorPos, image)) {
+  Clock::duration took{};
+  switch (AwaitDecode(show, entry.PhotoIndex, screen, saver.StartCursorPos, image, took)) {
     case TLoadResult::Failed:
       return false;
     case TLoadResult::Interrupted:
@@ -157,8 +184,8 @@ bool TimerTick(TScreenSaver& saver) {
     case TLoadResult::Loaded:
       break;
   }
-  const std::uint32_t slideMs = SlideMs(entry);
-  // A 0-second slide, whose timer runs the shortest period, does not fade in.
+  const std::uint32_t slideMs = SlideMs(entry, screen, took);
+  // A 0-second slide, which stands about a frame, does not fade in.
   const std::chrono::milliseconds fade = FadeLength(entry.Time * 1000u);
   if (show.Fade && !show.ImageBits.empty() && fade.count() > 0) {
     // The slide fades in over the one before, from the next tick on.
@@ -168,6 +195,14 @@ bool TimerTick(TScreenSaver& saver) {
                                          screen.Now(),
                                          fade,
                                          slideMs};
+  } else if (entry.Time == 0 && show.ImagePhoto && show.ImagePhoto != entry.PhotoIndex) {
+    // A 0-second slide: the show may come straight back to the slide before it.
+    show.Previous = {std::move(show.ImageHeader), std::move(show.ImageBits)};
+    show.PreviousPhoto = show.ImagePhoto;
+  }
+  if (entry.Time != 0) {
+    show.Previous = TSlideImage{};
+    show.PreviousPhoto.reset();
   }
   show.ImageHeader = std::move(image.Header);
   show.ImageBits = std::move(image.Bits);

@@ -49,9 +49,12 @@ bool TSlideDecode::Start(const ShowFileReader& file, show::PhotoRecord photo, TS
   try {
     thread_ = std::thread([this, &file, photo, request] {
       TSlideImage image;
+      const auto start = std::chrono::steady_clock::now();
       const TLoadResult result = DecodePhoto(file, photo, request, image);
+      const auto took = std::chrono::steady_clock::now() - start;
       const std::lock_guard lock(mutex_);
       image_ = std::move(image);
+      took_ = took;
       result_ = result;
       finished_.notify_one();
     });
@@ -66,8 +69,9 @@ bool TSlideDecode::Wait(std::chrono::milliseconds timeout) {
   return finished_.wait_for(lock, timeout, [this] { return result_.has_value(); });
 }
 
-TLoadResult TSlideDecode::Take(TSlideImage& image) {
+TLoadResult TSlideDecode::Take(TSlideImage& image, std::chrono::steady_clock::duration& took) {
   thread_.join();
+  took = took_;
   image = std::move(image_);
   image_ = TSlideImage{};
   return *std::exchange(result_, std::nullopt);

@@ -42,9 +42,9 @@ class TSlideDecode {
   bool Holds(std::size_t entry) const { return thread_.joinable() && entry_ == entry; }
   // Waits at most `timeout` for the decode held; true once it has finished.
   bool Wait(std::chrono::milliseconds timeout);
-  // The finished decode's result (Wait returned true), its image moved to `image` when loaded.
-  // Nothing is held afterwards.
-  TLoadResult Take(TSlideImage& image);
+  // The finished decode's result (Wait returned true), its image moved to `image` when loaded,
+  // and how long the decode took. Nothing is held afterwards.
+  TLoadResult Take(TSlideImage& image, std::chrono::steady_clock::duration& took);
   // Stops a decode under way at its next check and waits for it; nothing is held afterwards.
   void Stop();
 
@@ -53,6 +53,7 @@ class TSlideDecode {
   std::mutex mutex_;
   std::condition_variable finished_;
   std::optional<TLoadResult> result_;
+  std::chrono::steady_clock::duration took_{};
   TSlideImage image_;
   std::size_t entry_ = 0;
   std::thread thread_;

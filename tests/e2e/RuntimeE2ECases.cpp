@@ -11,6 +11,7 @@
 #include <thread>
 #include <tuple>
 
+#include "jpeg/JpegSession.h"
 #include "showfile/ShowHeader.h"
 #include "tests/e2e/RuntimeE2E.h"
 #include "tests/support/ShowFixtures.h"
@@ -130,7 +131,8 @@ std::string RuntimeE2E::SlowPhoto() const {
   // As many pixels and scans as the runtime decodes: 2^28 grey pixels, each of the 32 scans a
   // pass over every block's 63 coefficients. A few kilobytes; about four seconds of a core.
   return Photo("slow.jpg",
-               fixtures::ProgressiveBomb(16384, 16384, 32, {.grey = true, .refine = true}));
+               fixtures::ProgressiveBomb(16384, 16384, jpeg::TBounds{}.MaxComponentScans,
+                                         {.grey = true, .refine = true}));
 }
 
 void RuntimeE2E::EndsWhileDecodingAfterWheelNotches(const std::function<void(Process&)>& end) {

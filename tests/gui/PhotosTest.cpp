@@ -39,11 +39,11 @@ class PhotosTest : public QObject {
   Q_OBJECT
  private slots:
   // The slowest photo the preview takes: a few kilobytes whose coefficients just fit the
-  // preview's memory bound, in as many scans as it allows; and how long its decode takes on
-  // its own on this machine.
+  // preview's memory bound, its luma in as many scans as it allows (32), each a refinement that
+  // visits every coefficient; and how long its decode takes on its own on this machine.
   void initTestCase() {
     const auto path = dir / "slow.jpg";
-    WriteFile(path, lv::fixtures::ProgressiveBomb(9000, 9000, lv::kPreviewMaxScans));
+    WriteFile(path, lv::fixtures::ProgressiveBomb(9000, 9000, 32, {.refine = true}));
     slowPhoto = QString::fromStdString(path.string());
     QElapsedTimer clock;
     clock.start();

@@ -163,8 +163,10 @@ TEST(RuntimeFade, AZeroSecondSlideComesWithoutAFadeAndTheSlideAfterItFadesIn) {
   ASSERT_TRUE(tick());
   ASSERT_TRUE(tick());  // the 0-second slide: painted at once, no frame mixed
   EXPECT_FALSE(saver.Fading.has_value());
-  EXPECT_EQ(screen.timerPeriods, (std::vector<std::uint32_t>{2000, runtime::kShortestTimerMs}));
-  ASSERT_TRUE(tick());  // the 2-second slide after it fades in
+  ASSERT_EQ(screen.timerPeriods.size(), 2u);
+  EXPECT_EQ(screen.timerPeriods[0], 2000u);
+  EXPECT_GE(screen.timerPeriods[1], 20u);  // a frame at 50 Hz, or four times its decode
+  ASSERT_TRUE(tick());                     // the 2-second slide after it fades in
   EXPECT_TRUE(saver.Fading.has_value());
 }
 

@@ -493,12 +493,34 @@ TEST(RuntimeJpeg, HeadersThatClaimTooManyPixelsAreRefusedBeforeAnythingIsAllocat
   }
 }
 
-TEST(RuntimeJpeg, AProgressivePhotoWithEndlesslyRepeatedScansIsRefused) {
-  JpegOptions options;
-  options.progressive = true;
-  const Bytes jpeg = fixtures::EncodeJpeg(64, 64, fixtures::DetailedPixel, options);
-  EXPECT_EQ(Outcome(fixtures::WithLastScanRepeated(jpeg, 100)), TDecodeResult::Decoded);
-  EXPECT_EQ(Outcome(fixtures::WithLastScanRepeated(jpeg, 2000)), TDecodeResult::Failed);
+// Every scan is a pass over its components' coefficients in the whole photo. A photo with a
+// component in more scans than real photos have is refused before any scan is decoded (the
+// stop check, asked as soon as decoding starts, is never asked), however many it has; one at
+// the bound decodes. libjpeg's progressive photos have the luma (or the grey) in 6 scans, the
+// last of which is repeated here; the colour photo's scans hold restart markers.
+TEST(RuntimeJpeg, APhotoWithAComponentInMoreScansThanTheBoundIsRefusedBeforeAnyIsDecoded) {
+  JpegOptions grey, colour;
+  grey.progressive = colour.progressive = true;
+  grey.colours = JpegColours::Grey;
+  colour.restartRows = 1;
+  const int bound = jpeg::TBounds{}.MaxComponentScans;
+  const auto count = [](void* p) {
+    ++*static_cast<int*>(p);
+    return false;
+  };
+  for (const JpegOptions& options : {grey, colour}) {
+    const Bytes jpeg = fixtures::EncodeJpeg(48, 40, fixtures::DetailedPixel, options);
+    for (const int scans : {6, bound - 1, bound, bound + 1, 999, 5000}) {
+      SCOPED_TRACE((options.colours == JpegColours::Grey ? "grey, " : "colour, ") +
+                   std::to_string(scans) + " scans");
+      const bool within = scans <= bound;
+      int asked = 0;
+      EXPECT_EQ(Outcome(fixtures::WithLastScanRepeated(jpeg, scans - 6),
+                        Request(kHugeScreen, false, false, {count, &asked})),
+                within ? TDecodeResult::Decoded : TDecodeResult::Failed);
+      EXPECT_EQ(asked > 0, within);
+    }
+  }
 }
 
 TEST(RuntimeJpeg, TheStopCheckIsAskedWhileDecodingAndEndsTheDecode) {

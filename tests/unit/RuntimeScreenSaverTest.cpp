@@ -55,8 +55,8 @@ TEST_F(ShowFixture, TicksShowEntryZeroFirstThenAdvanceAndWrap) {
   // Of the photo wider than the screen only the part that the screen shows is kept.
   const std::vector<int> widths = {601, 1024, 601, 601, 1024};
   const std::vector<std::uint16_t> positions = {0, 1, 2, 0, 1};
-  const std::vector<std::uint32_t> periods = {2000, runtime::kShortestTimerMs, 65535000, 2000,
-                                              runtime::kShortestTimerMs};
+  // 0: a 0-second slide, which stands a frame at 50 Hz or longer where its photo took long.
+  const std::vector<std::uint32_t> periods = {2000, 0, 65535000, 2000, 0};
   for (std::size_t i = 0; i < widths.size(); ++i) {
     SCOPED_TRACE(i);
     screen.posted.clear();
@@ -66,7 +66,12 @@ TEST_F(ShowFixture, TicksShowEntryZeroFirstThenAdvanceAndWrap) {
     EXPECT_EQ(runtime::dib::ReadInfoHeader(saver.Show.ImageHeader.data()).Width, widths[i]);
     EXPECT_TRUE(screen.posted.empty());  // the tick paints the slide itself
     EXPECT_EQ(screen.paints, static_cast<int>(i) + 1);
-    EXPECT_EQ(screen.timer, periods[i]);
+    ASSERT_TRUE(screen.timer);
+    if (periods[i] == 0) {
+      EXPECT_GE(*screen.timer, 20u);
+    } else {
+      EXPECT_EQ(*screen.timer, periods[i]);
+    }
   }
 }
 
@@ -110,17 +115,8 @@ TEST_F(ShowFixture, AnEndRequestWhileAPhotoDecodesEndsTheShowBeforeThePhotoShows
 }
 
 TEST(RuntimeTick, AnEndRequestThatComesWhileThePhotoDecodesStopsTheDecode) {
-  // A photo that takes seconds to decode (900 scans); the key comes after the decode started.
-  fixtures::JpegOptions progressive;
-  progressive.progressive = true;
-  const Bytes slow = fixtures::WithLastScanRepeated(fixtures::EncodeJpeg(
-                                                        2000, 2000,
-                                                        [](int, int) {
-                                                          return fixtures::Rgb{100, 120, 140};
-                                                        },
-                                                        progressive),
-                                                    900);
-  CraftedShow file{Payload({{0, 5, 0x00112233}}, {slow})};
+  // A photo that takes seconds to decode; the key comes after the decode started.
+  CraftedShow file{Payload({{0, 5, 0x00112233}}, {SlowPhoto()})};
   struct TLateKey : FakeScreen {
     int waits = 0;
     bool EndRequested(runtime::TPoint start) override {

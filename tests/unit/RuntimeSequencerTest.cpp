@@ -15,19 +15,6 @@ namespace {
 using runtime::Message;
 using runtime::MessageKind;
 
-// A small progressive photo whose decode takes seconds: its last scan repeated `scans` times.
-Bytes SlowPhoto(int scans) {
-  fixtures::JpegOptions progressive;
-  progressive.progressive = true;
-  return fixtures::WithLastScanRepeated(fixtures::EncodeJpeg(
-                                            2000, 2000,
-                                            [](int, int) {
-                                              return fixtures::Rgb{100, 120, 140};
-                                            },
-                                            progressive),
-                                        scans);
-}
-
 int Width(const runtime::TShowState& show) {
   return runtime::dib::ReadInfoHeader(show.ImageHeader.data()).Width;
 }
@@ -61,12 +48,18 @@ TEST(RuntimeSequencer, EachSlideIsPaintedThenTimedAndTheNextPhotoDecodesAhead) {
     // The next entry's photo decodes while this slide stands.
     EXPECT_TRUE(show.saver.Show.Next->Holds(next[i]));
   }
-  EXPECT_EQ(show.screen.timerPeriods, (std::vector<std::uint32_t>{3000, 7000, 10, 3000}));
+  // The 0-second slide stands a frame (at 50 Hz), or longer where its photo took long to decode.
+  const std::vector<std::uint32_t>& periods = show.screen.timerPeriods;
+  ASSERT_EQ(periods.size(), 4u);
+  EXPECT_EQ(periods[0], 3000u);
+  EXPECT_EQ(periods[1], 7000u);
+  EXPECT_GE(periods[2], 20u);
+  EXPECT_EQ(periods[3], 3000u);
 }
 
 TEST(RuntimeSequencer, ADecodeSlowerThanTheSlidesTimeIsWaitedForWithTheSlideStanding) {
   Sequence show{Payload({{0, 0, 0x00112233}, {1, 1, 0x00445566}},
-                        {fixtures::MakeJpeg(11, 5, {200, 30, 30}), SlowPhoto(40)})};
+                        {fixtures::MakeJpeg(11, 5, {200, 30, 30}), SlowPhoto(4000, 1000)})};
   ASSERT_TRUE(show.Tick());
   const int checks = show.screen.endChecks;
   ASSERT_TRUE(show.Tick());                      // at once: the slow photo is still decoding
@@ -80,7 +73,7 @@ TEST(RuntimeSequencer, ADecodeSlowerThanTheSlidesTimeIsWaitedForWithTheSlideStan
 TEST(RuntimeSequencer, InputDuringADecodeAheadEndsTheShowAtOnce) {
   using Clock = std::chrono::steady_clock;
   Sequence show{Payload({{0, 5, 0x00112233}, {1, 5, 0x00445566}},
-                        {fixtures::MakeJpeg(11, 5, {200, 30, 30}), SlowPhoto(900)})};
+                        {fixtures::MakeJpeg(11, 5, {200, 30, 30}), SlowPhoto()})};
   ASSERT_TRUE(show.Tick());
   ASSERT_TRUE(show.saver.Show.Next->Holds(1));
   show.screen.input.push_back(Message{MessageKind::KeyDown});
@@ -106,6 +99,51 @@ TEST(RuntimeSequencer, APhotoOnTheScreenIsNotDecodedAgainForTheNextSlide) {
     EXPECT_EQ(show.screen.fills.back().colorref, tick % 2 == 0 ? 0x00112233u : 0x00445566u);
   }
   EXPECT_EQ(show.screen.draws.size(), 4u);
+}
+
+// Slides of 0 seconds change at every frame of the display. Where they cycle through one or two
+// photos, the image of the slide on the screen and of the one before it are kept: after the
+// first round no photo is decoded again.
+TEST(RuntimeSequencer, ACycleOfZeroSecondSlidesOfOneOrTwoPhotosDecodesEachPhotoOnce) {
+  const Bytes photos[] = {fixtures::MakeJpeg(11, 5, {200, 30, 30}),
+                          fixtures::MakeJpeg(13, 5, {30, 200, 30})};
+  for (const std::uint16_t second : {0, 1}) {
+    SCOPED_TRACE(second == 0 ? "one photo" : "two photos");
+    Sequence show{Payload({{0, 0, 0x00112233}, {second, 0, 0x00445566}}, {photos[0], photos[1]})};
+    for (int tick = 0; tick < 8; ++tick) {
+      SCOPED_TRACE(tick);
+      ASSERT_TRUE(show.Tick());
+      EXPECT_EQ(Width(show.saver.Show), tick % 2 == 0 || second == 0 ? 11 : 13);
+      EXPECT_EQ(show.screen.fills.back().colorref, tick % 2 == 0 ? 0x00112233u : 0x00445566u);
+      // Nothing decodes ahead once both images are held; the slides stand a frame at 50 Hz.
+      if (tick >= 1) {
+        EXPECT_FALSE(show.saver.Show.Next->Holds(0));
+        EXPECT_FALSE(show.saver.Show.Next->Holds(1));
+      }
+      if (tick >= 2) {
+        EXPECT_EQ(show.screen.timer, 20u);
+      }
+    }
+  }
+}
+
+// Where 0-second slides cycle through more photos, each is decoded at its turn, and its slide
+// stands four times as long as the decode took: decoding them keeps a core busy a quarter of
+// the time at most, however long their photos take.
+TEST(RuntimeSequencer, AZeroSecondSlideStandsFourTimesAsLongAsItsPhotoTookToDecode) {
+  Sequence show{Payload({{0, 0, 0x00112233}, {1, 0, 0x00445566}, {2, 0, 0x00778899}},
+                        {fixtures::MakeJpeg(11, 5, {200, 30, 30}), SlowPhoto(4000, 2000),
+                         fixtures::MakeJpeg(17, 5, {30, 30, 200})})};
+  ASSERT_TRUE(show.Tick());
+  ASSERT_TRUE(show.saver.Show.Next->Holds(1));
+  const auto before = std::chrono::steady_clock::now();
+  ASSERT_TRUE(show.Tick());  // waits for the slow photo, which began decoding before it
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - before);
+  ASSERT_GT(waited.count(), 20);
+  // Four times the decode, which is most of the wait (the wait also holds the tick's paint).
+  EXPECT_GE(show.screen.timer, 3 * waited.count());
+  EXPECT_TRUE(show.saver.Show.Next->Holds(2));  // the third photo decodes while it stands
 }
 
 // A shuffled show of `count` slides, each with its own time and colour.

@@ -181,6 +181,15 @@ struct FakeSound : runtime::SoundOutput {
 };
 
 // A show file in a temporary folder: a stand-in head of headSize bytes, then the payload.
+// A photo of a few kilobytes whose decode takes long, as long as the runtime lets a photo's
+// decode take: width x height grey pixels in as many scans as a component may be in, each a
+// pass over every block's 63 coefficients. 16000 x 8000 takes about two seconds of a core (and
+// 256 MB of coefficients).
+inline Bytes SlowPhoto(int width = 16000, int height = 8000) {
+  return fixtures::ProgressiveBomb(width, height, jpeg::TBounds{}.MaxComponentScans,
+                                   {.grey = true, .refine = true});
+}
+
 struct CraftedShow {
   fixtures::TempDir dir;
   std::string path = (dir / "Show.scr").string();

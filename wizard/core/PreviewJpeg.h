@@ -14,10 +14,11 @@
 
 namespace lv {
 
-// The preview's bounds, tighter than the show's: a preview needs only a small picture, so a
-// progressive photo whose whole-photo coefficient buffer passes kPreviewMaxMemory (about 85
-// megapixels at 4:2:0), or a file with more than kPreviewMaxScans scans, is refused. Baseline
-// photos need little memory at any size and keep the show's pixel bound.
+// The preview's bounds: a preview needs only a small picture, so a progressive photo whose
+// whole-photo coefficient buffer passes kPreviewMaxMemory (about 85 megapixels at 4:2:0) is
+// refused, where the show allows more; a file with more than kPreviewMaxScans scans (or a
+// component in more than 32) is refused as by the show. Baseline photos need little memory at
+// any size and keep the show's pixel bound.
 inline constexpr long kPreviewMaxMemory = 256L << 20;  // 256 MiB
 inline constexpr int kPreviewMaxScans = 100;
 
