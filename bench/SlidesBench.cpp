@@ -7,10 +7,18 @@
 //   memory    peak resident memory of those shows once three changes have shown
 //   standing  a standing slide's processor time per 30 s and wake-ups a second (context
 //             switches of all its threads), started plainly and in a daemon's window
-// Usage: bench_slides RUNTIME WORK_DIR [switch|fade|memory|standing]...  (default: all)
+//   zero      the processor time of shows of 0-second slides: two 48-megapixel photos, and
+//             three photos (two of 48, one of 24 megapixels)
+//   end       a key (and on Linux SIGTERM) to the process gone while the slowest photo the
+//             runtime decodes (2^28 grey pixels in 32 scans, made here) decodes, as the first
+//             slide's or the second's, and, for reference, while a slide stands, with 0, 80
+//             and 1,000 wheel notches sent before it (xdotool's own time for a key printed
+//             beside); and how soon a show whose photo has 999 or 5,000 scans ends by itself
+// Usage: bench_slides RUNTIME WORK_DIR [switch|fade|memory|standing|zero|end]...  (default:
+// all)
 // RUNTIME is Lumivane.scr, or Lumivane-win64.scr, whose shows are started under Wine (in the
 // Wine prefix the environment names). WORK_DIR holds camera420.jpg and camera48.jpg and their
-// copies rolled by half, *-rolled.jpg.
+// copies rolled by half, *-rolled.jpg, and tiny.jpg.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +31,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -231,12 +240,137 @@ void StandingRow(const lv::testing::XScreen& screen, const std::string& show, co
   std::fflush(stdout);
 }
 
+void ZeroRow(const lv::testing::XScreen& screen, const std::string& show, const char* name) {
+  Process run = Start(show);
+  WatchChanges(screen, run, 3);
+  ::sleep(3);  // past the first round, whose photos are decoded once at least
+  const TUsage before = UsageOf(run.Pid());
+  ::sleep(10);
+  const TUsage after = UsageOf(run.Pid());
+  const bool alive = run.Running();
+  Stop(run);
+  std::printf("0-second slides, %-30s %5.1f %% of a core over 10 s%s\n", name,
+              (after.cpuMs - before.cpuMs) / 100.0, alive ? "" : " (the show ended early)");
+  std::fflush(stdout);
+}
+
+int Xdotool(const std::vector<std::string>& args) {
+  std::vector<std::string> command = {"/usr/bin/xdotool"};
+  command.insert(command.end(), args.begin(), args.end());
+  Process run(command);
+  return run.WaitForEnd();
+}
+
+// One round: the show started, its photo decoding (the centre shows `decoding`) `after` the
+// window showed it; then `notches` wheel notches, then the end. The time from the end's start
+// (xdotool's own start included for a key) to the process gone, or -1 where the decode was no
+// longer under way when the end came.
+double EndRound(const lv::testing::XScreen& screen, const std::string& show, Rgb decoding,
+                std::chrono::milliseconds after, int notches, bool key) {
+  const int x = screen.Width() / 2, y = screen.Height() / 2;
+  Process run = Start(show);
+  const auto limit = Clock::now() + 30s;
+  while (Differs(screen.Pixel(x, y), decoding) && Clock::now() < limit && run.Running())
+    ::usleep(1000);
+  std::this_thread::sleep_for(after);
+  if (notches > 0) Xdotool({"click", "--repeat", std::to_string(notches), "--delay", "0", "5"});
+  const bool underWay = !Differs(screen.Pixel(x, y), decoding) && run.Running();
+  const auto start = Clock::now();
+  if (key) {
+    Xdotool({"key", "space"});
+  } else {
+    run.Signal(SIGTERM);
+  }
+  run.WaitForEnd();
+  const double ms = Ms(Clock::now() - start);
+  ::usleep(300 * 1000);  // the window has gone
+  return underWay ? ms : -1;
+}
+
+void EndRows(const lv::testing::XScreen& screen, const std::string& work, const Bytes& runtime) {
+  const int bound = 32;  // the most scans a component may be in (jpeg/JpegSession.h)
+  const std::string slow = work + "/slowest.jpg", tiny = work + "/tiny.jpg";
+  lv::fixtures::WriteFile(
+      slow, lv::fixtures::ProgressiveBomb(16384, 16384, bound, {.grey = true, .refine = true}));
+  const Rgb tinyColour{200, 120, 40};
+  struct TPhase {
+    const char* name;
+    std::string show;
+    Rgb decoding;
+    std::chrono::milliseconds after;
+  };
+  const TPhase phases[] = {
+      {"first slide's photo decoding",
+       ShowOf(work, "end-first", runtime, {{0, 60, 0}}, {slow}, lv::show::kReservedValue),
+       kBackground, 300ms},
+      {"second slide's photo decoding",
+       ShowOf(work, "end-second", runtime, {{0, 1, 0}, {1, 60, 0}}, {tiny, slow},
+              lv::show::kReservedValue),
+       tinyColour, 1300ms},
+      {"a slide standing, no decode",
+       ShowOf(work, "end-standing", runtime, {{0, 60, 0}}, {tiny}, lv::show::kReservedValue),
+       tinyColour, 300ms}};
+  // What xdotool itself takes to send a key, with no show running.
+  std::vector<double> own;
+  for (int round = 0; round < 3; ++round) {
+    const auto start = Clock::now();
+    Xdotool({"key", "shift"});
+    own.push_back(Ms(Clock::now() - start));
+  }
+  std::sort(own.begin(), own.end());
+  std::printf("xdotool key alone: median %.1f ms, max %.1f ms\n", own[1], own[2]);
+  for (const TPhase& phase : phases) {
+    for (const bool key : {true, false}) {
+      if (!key && !launcher.empty()) continue;  // a signal ends Wine, not the Windows program
+      for (const int notches : {0, 80, 1000}) {
+        std::vector<double> times;
+        int late = 0;
+        for (int round = 0; round < 3; ++round) {
+          const double ms = EndRound(screen, phase.show, phase.decoding, phase.after, notches, key);
+          if (ms < 0) {
+            ++late;
+          } else {
+            times.push_back(ms);
+          }
+        }
+        std::sort(times.begin(), times.end());
+        std::printf("%-7s -> gone, %-30s %4d notches before: ", key ? "key" : "SIGTERM", phase.name,
+                    notches);
+        if (times.empty()) {
+          std::printf("the decode had ended each time\n");
+        } else {
+          std::printf("median %6.1f ms, max %6.1f ms over %zu rounds%s\n", times[times.size() / 2],
+                      times.back(), times.size(), late > 0 ? " (decode over in some)" : "");
+        }
+        std::fflush(stdout);
+      }
+    }
+  }
+  // Photos over the bound end the show as a damaged photo does, without decoding a scan.
+  for (const int scans : {999, 5000}) {
+    const std::string photo = work + "/scans.jpg";
+    lv::fixtures::WriteFile(
+        photo, lv::fixtures::ProgressiveBomb(16384, 16384, scans, {.grey = true, .refine = true}));
+    const std::string show =
+        ShowOf(work, "scans", runtime, {{0, 60, 0}}, {photo}, lv::show::kReservedValue);
+    const auto start = Clock::now();
+    Process run = Start(show);
+    const int status = run.WaitForEnd();
+    std::printf(
+        "a %d-scan 2^28-pixel photo: the show ended by itself %.1f ms after its start "
+        "(exit %d)\n",
+        scans, Ms(Clock::now() - start), status);
+    std::fflush(stdout);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr,
-                 "usage: bench_slides LUMIVANE_SCR WORK_DIR [switch|fade|memory|standing]...\n");
+                 "usage: bench_slides LUMIVANE_SCR WORK_DIR "
+                 "[switch|fade|memory|standing|zero|end]...\n");
     return 2;
   }
   const std::string work = argv[2];
@@ -277,5 +411,16 @@ int main(int argc, char** argv) {
     StandingRow(screen, one, "in a daemon's window",
                 {"XSCREENSAVER_WINDOW=" + std::to_string(window)});
   }
+  if (wanted("zero")) {
+    ZeroRow(screen,
+            ShowOf(work, "zero2", runtime, {{0, 0, 0}, {1, 0, 0}}, {c48, r48},
+                   lv::show::kReservedValue),
+            "two 48 MP photos");
+    ZeroRow(screen,
+            ShowOf(work, "zero3", runtime, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {c48, r48, c24},
+                   lv::show::kReservedValue),
+            "three photos (48, 48, 24 MP)");
+  }
+  if (wanted("end")) EndRows(screen, work, runtime);
   return 0;
 }
