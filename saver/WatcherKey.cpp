@@ -1,73 +1,39 @@
 #include "saver/WatcherKey.h"
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <functional>
-#include <optional>
+#include <string_view>
 #include <thread>
 
-#include "platform/linux/AbstractSocket.h"
 #include "platform/linux/Shell.h"
 #include "saver/SaverSettings.h"
 
 namespace lv::saver {
 namespace {
 
-constexpr char kQuit[] = "quit\n";
-constexpr char kReload[] = "reload\n";
-constexpr char kTaken[] = "ok\n";
-constexpr char kNotTaken[] = "failed: ";
+constexpr std::string_view kQuit = "quit\n";
+constexpr std::string_view kReload = "reload\n";
+constexpr std::string_view kTaken = "ok\n";
+constexpr std::string_view kNotTaken = "failed: ";
 constexpr std::size_t kLongestRequest = 16;
 constexpr auto kStep = std::chrono::milliseconds(20);
+// A watcher that has just taken the key listens a moment later.
+constexpr auto kListenWait = std::chrono::seconds(1);
 // A watcher reads the settings file and re-arms its idle source before it answers.
 constexpr timeval kAnswerWait{10, 0};
 
-// The key's address in the abstract namespace, and its length.
-socklen_t KeyAddress(sockaddr_un& address) {
-  return platform::AbstractSocketAddress(
-      "LumivaneSaver-" + std::to_string(::getuid()) + "-" +
-          std::to_string(std::hash<std::string>()(SettingsPath())),
-      address);
+// The key's name: one per settings file.
+std::string KeyName() {
+  return "LumivaneSaver-" + std::to_string(std::hash<std::string>()(SettingsPath()));
 }
 
-// The user id of a connected socket's peer; nothing when it cannot be read.
-std::optional<uid_t> PeerUid(int socket) {
+// True when the connected socket's peer is a process of this user.
+bool PeerIsThisUser(int socket) {
   ucred peer{};
   socklen_t size = sizeof peer;
-  if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return std::nullopt;
-  return peer.uid;
-}
-
-// The user id of the process that holds the key, through a connection to it; nothing when no
-// process holds it. The socket stays open in *connected when that is given.
-std::optional<uid_t> KeyHolder(int* connected = nullptr) {
-  const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (socket < 0) return std::nullopt;
-  sockaddr_un address;
-  const socklen_t length = KeyAddress(address);
-  std::optional<uid_t> holder;
-  if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0)
-    holder = PeerUid(socket);
-  if (holder && connected != nullptr) {
-    *connected = socket;
-  } else {
-    ::close(socket);
-  }
-  return holder;
-}
-
-// A socket connected to the running watcher; -1 when none runs. Abstract names have no
-// permissions, so any user may take this user's name: only a holder of this user's own id is
-// this user's watcher.
-int ConnectToWatcher() {
-  int socket = -1;
-  const auto holder = KeyHolder(&socket);
-  if (holder == ::getuid()) return socket;
-  if (socket >= 0) ::close(socket);
-  return -1;
+  return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
 
 // Waits until done() or the timeout has passed; done()'s last answer.
@@ -80,31 +46,48 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
   return true;
 }
 
+// A socket connected to the running watcher; -1 when none runs, or it does not take the
+// connection within a second (the connection itself never waits).
+int ConnectToWatcher() {
+  int socket = -1;
+  WaitUntil(
+      [&socket] {
+        socket = platform::ConnectToUserKey(KeyName());
+        return socket >= 0 || !WatcherRuns();
+      },
+      kListenWait);
+  return socket;
+}
+
+// Sends the whole request on a fresh connection, whose buffer takes it without waiting.
+bool Send(int socket, std::string_view request) {
+  return ::send(socket, request.data(), request.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+         static_cast<ssize_t>(request.size());
+}
+
 }  // namespace
 
-WatcherKey::WatcherKey() {
-  socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (socket_ < 0) return;
-  sockaddr_un address;
-  const socklen_t length = KeyAddress(address);
-  if (::bind(socket_, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
-      ::listen(socket_, 8) != 0) {
-    ::close(socket_);
-    socket_ = -1;
-  }
+WatcherKey::WatcherKey() : key_(KeyName()) {
+  socket_ = key_.Listen();
 }
 
 WatcherKey::~WatcherKey() {
   if (asker_ >= 0) ::close(asker_);
-  if (socket_ >= 0) ::close(socket_);
+}
+
+std::string WatcherKey::Problem() const {
+  if (!key_.Problem().empty()) return "No watcher of yours can run: " + key_.Problem();
+  if (key_.Held() && socket_ < 0)
+    return "No watcher of yours can run: its socket could not be made";
+  return {};
 }
 
 WatcherRequest WatcherKey::TakeRequest() {
   const int client = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
   if (client < 0) return WatcherRequest::None;
-  // Abstract names have no permissions: only the user's own processes are listened to.
+  // Only the user's own processes reach the key's folder; root's are not listened to either.
   std::string request;
-  if (PeerUid(client) == ::getuid()) {
+  if (PeerIsThisUser(client)) {
     timeval wait{1, 0};
     ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     char c = 0;
@@ -124,38 +107,38 @@ WatcherRequest WatcherKey::TakeRequest() {
 
 bool WatcherKey::Answer(const std::string& failure) {
   if (asker_ < 0) return false;
-  const std::string answer = failure.empty() ? kTaken : kNotTaken + failure + "\n";
-  const bool told = ::send(asker_, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
-                    static_cast<ssize_t>(answer.size());
+  const std::string answer =
+      failure.empty() ? std::string(kTaken) : std::string(kNotTaken) + failure + "\n";
+  const bool told = Send(asker_, answer);
   ::close(asker_);
   asker_ = -1;
   return told;
 }
 
 bool WatcherRuns() {
-  const int socket = ConnectToWatcher();
-  if (socket < 0) return false;
-  ::close(socket);
-  return true;
+  return platform::UserKeyHeld(KeyName());
+}
+
+std::string WatcherKeyProblem() {
+  const std::string problem = platform::UserKeyProblem();
+  return problem.empty() ? problem : "No watcher of yours can run: " + problem;
 }
 
 bool StopWatcher(std::chrono::milliseconds timeout) {
   const int socket = ConnectToWatcher();
-  if (socket < 0) return true;
-  const bool asked = ::send(socket, kQuit, sizeof kQuit - 1, MSG_NOSIGNAL) ==
-                     static_cast<ssize_t>(sizeof kQuit - 1);
+  if (socket < 0) return !WatcherRuns();
+  const bool asked = Send(socket, kQuit);
   ::close(socket);
   return asked && WaitUntil([] { return !WatcherRuns(); }, timeout);
 }
 
 ReloadAnswer ReloadWatcher() {
   const int socket = ConnectToWatcher();
-  if (socket < 0) return {};
+  if (socket < 0) return {WatcherRuns(), false, {}};
   ReloadAnswer answer{true, false, {}};
   ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &kAnswerWait, sizeof kAnswerWait);
   std::string text;
-  if (::send(socket, kReload, sizeof kReload - 1, MSG_NOSIGNAL) ==
-      static_cast<ssize_t>(sizeof kReload - 1)) {
+  if (Send(socket, kReload)) {
     char buffer[512];
     ssize_t got = 0;
     while (text.size() < 4096 && (got = ::recv(socket, buffer, sizeof buffer, 0)) > 0)
@@ -166,23 +149,17 @@ ReloadAnswer ReloadWatcher() {
     answer.Answered = true;
   } else if (text.starts_with(kNotTaken) && text.ends_with('\n')) {
     answer.Answered = true;
-    answer.Failure = text.substr(sizeof kNotTaken - 1, text.size() - sizeof kNotTaken);
+    answer.Failure = text.substr(kNotTaken.size(), text.size() - kNotTaken.size() - 1);
   }
   return answer;
 }
 
-std::string KeyTakenByOther() {
-  const auto holder = KeyHolder();
-  if (!holder || *holder == ::getuid()) return {};
-  return "A process of another user (uid " + std::to_string(*holder) +
-         ") holds the watcher's name, so no watcher of yours can run until it ends";
-}
-
 std::string StartWatcher(const std::string& program) {
+  if (std::string problem = WatcherKeyProblem(); !problem.empty()) return problem;
   if (!platform::SpawnDetached({program}))
     return "The watcher " + program + " could not be started";
   if (!WaitUntil(WatcherRuns, std::chrono::seconds(5))) {
-    if (std::string taken = KeyTakenByOther(); !taken.empty()) return taken;
+    if (std::string problem = WatcherKeyProblem(); !problem.empty()) return problem;
     return "The watcher " + program + " ended at once: it found no idle source in this session";
   }
   return {};

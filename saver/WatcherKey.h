@@ -1,16 +1,18 @@
-// One watcher per user and settings file: the watcher holds an abstract Unix socket,
-// "\0LumivaneSaver-<uid>-<hash of the settings file's path>", for its whole life and listens
-// on it (so a test's scratch settings never meet the user's own watcher); the kernel frees the name
-// when the process ends, so a killed watcher leaves nothing stale. A second watcher finds the name
-// taken and ends at once. Install hands the running watcher new settings by connecting and
-// asking it to take the settings file as it is now ("reload"), and reads its answer; Uninstall
-// stops it by asking it to quit ("quit"). Both ends check the other's user id (SO_PEERCRED): an
-// abstract name has no permissions, so a process of another user holding the name is never taken
-// for this user's watcher.
+// One watcher per user and settings file: the watcher holds the user key
+// "LumivaneSaver-<hash of the settings file's path>" (platform/linux/UserKey.h) for its whole
+// life, so a test's scratch settings never meet the user's own watcher, and takes requests on
+// the key's socket. The key lives in the user's own folder, which no other user can reach, and
+// the kernel lets go of it when the watcher ends, so a killed watcher leaves nothing stale. A
+// second watcher finds the key held and ends at once. Install hands the running watcher new
+// settings by asking it to take the settings file as it is now ("reload") and reads its
+// answer; Uninstall stops it by asking it to quit ("quit"). No call here waits on a watcher
+// that does not answer longer than its timeout.
 #pragma once
 
 #include <chrono>
 #include <string>
+
+#include "platform/linux/UserKey.h"
 
 namespace lv::saver {
 
@@ -27,7 +29,11 @@ class WatcherKey {
   WatcherKey(const WatcherKey&) = delete;
   WatcherKey& operator=(const WatcherKey&) = delete;
 
+  // True when this process holds the key and listens on its socket.
   bool Held() const { return socket_ >= 0; }
+  // Why no watcher of this user can run (see WatcherKeyProblem()); empty when the key is held
+  // or another watcher of this user holds it.
+  std::string Problem() const;
   // The listening socket, readable when a request waits.
   int Fd() const { return socket_; }
   // Takes one waiting request of a process of this user.
@@ -37,15 +43,16 @@ class WatcherKey {
   bool Answer(const std::string& failure);
 
  private:
+  platform::UserKey key_;
   int socket_ = -1;
   int asker_ = -1;  // the connection of the Reload not yet answered
 };
 
 // True when a watcher of this user runs (a process of this user holds the key).
 bool WatcherRuns();
-// A message when a process of another user holds the key, which keeps this user's watchers
-// from running; empty otherwise.
-std::string KeyTakenByOther();
+// A message when no watcher of this user can run (the key's folder is another user's, or open
+// to others); empty otherwise.
+std::string WatcherKeyProblem();
 // Asks the running watcher, if any, to quit and waits until it has ended (up to timeout).
 // False when one still runs then.
 bool StopWatcher(std::chrono::milliseconds timeout = std::chrono::seconds(5));

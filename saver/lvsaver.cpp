@@ -174,8 +174,8 @@ int OnRequest(sd_event_source* source, int, std::uint32_t, void* self) {
 int RunWatcher() {
   WatcherKey key;
   if (!key.Held()) {
-    if (const std::string taken = KeyTakenByOther(); !taken.empty()) {
-      Say(taken);
+    if (const std::string problem = key.Problem(); !problem.empty()) {
+      Say(problem);
       return 1;
     }
     Say("a watcher runs already");

@@ -39,17 +39,17 @@ std::string ConfigHome() {
   return EnvOr("XDG_CONFIG_HOME", HomeDir() + "/.config");
 }
 
-std::string PreviewFolder() {
+std::string UserRunFolder() {
   return EnvOr("XDG_RUNTIME_DIR", CacheHome()) + "/lumivane";
 }
 
-// PreviewFolder() + "/Preview.scr".
+// UserRunFolder() + "/Preview.scr".
 std::string PreviewFilePath() {
-  return PreviewFolder() + "/Preview.scr";
+  return UserRunFolder() + "/Preview.scr";
 }
 
 bool EnsurePreviewFolder() {
-  return EnsurePrivateFolder(PreviewFolder());
+  return EnsurePrivateFolder(UserRunFolder());
 }
 
 // The desktop menu folder of the product: DataHome()/applications/Lumivane/.

@@ -11,9 +11,10 @@ std::string DataHome();    // $XDG_DATA_HOME, else ~/.local/share
 std::string CacheHome();   // $XDG_CACHE_HOME, else ~/.cache
 std::string ConfigHome();  // $XDG_CONFIG_HOME, else ~/.config
 
-// The per-user folder that holds the preview show: $XDG_RUNTIME_DIR/lumivane, else
-// $XDG_CACHE_HOME/lumivane. Never a shared path under /tmp.
-std::string PreviewFolder();
+// The per-user folder of what the programs keep while they run, the preview show and the keys
+// (UserKey.h): $XDG_RUNTIME_DIR/lumivane, else $XDG_CACHE_HOME/lumivane. Never a shared path
+// under /tmp.
+std::string UserRunFolder();
 
 // Creates path (and missing parents) when it does not exist; the last folder gets mode
 // 0700. True when the folder exists afterwards.

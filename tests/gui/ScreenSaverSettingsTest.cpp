@@ -63,6 +63,7 @@ class ScreenSaverSettingsTest : public QObject {
     scratch = std::make_unique<lv::fixtures::TempDir>();
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((scratch->path() / "config").string()));
     qputenv("HOME", QByteArray::fromStdString(scratch->path().string()));
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((scratch->path() / "run").string()));
     installFolder = scratch->path() / "Lumivane";
     fs::create_directories(installFolder);
     fs::copy_file(FAKE_WATCHER, installFolder / lv::names::kSaverProgram);

@@ -79,9 +79,9 @@ TEST(UserDirs, PreviewFileIsPerUserAndItsFolderPrivate) {
     ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
     ScopedEnv cache("XDG_CACHE_HOME", nullptr);
     EXPECT_EQ(PreviewFilePath(), dir.path().string() + "/.cache/lumivane/Preview.scr");
-    ASSERT_TRUE(EnsurePrivateFolder(PreviewFolder()));
+    ASSERT_TRUE(EnsurePrivateFolder(UserRunFolder()));
     struct stat st {};
-    ASSERT_EQ(::stat(PreviewFolder().c_str(), &st), 0);
+    ASSERT_EQ(::stat(UserRunFolder().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
   }
   {

@@ -35,7 +35,7 @@ class UninstallTest : public ::testing::Test {
     for (const char* name : kManualPages) fixtures::WriteFile(man1 / name, {'m'});
     fixtures::WriteFile(install / "Uninstall", {'u'});
     fixtures::WriteFile(install / "My beach show.scr", {'s'});
-    ASSERT_TRUE(platform::EnsurePrivateFolder(platform::PreviewFolder()));
+    ASSERT_TRUE(platform::EnsurePrivateFolder(platform::UserRunFolder()));
     fixtures::WriteFile(platform::PreviewFilePath(), {'p'});
     ASSERT_EQ(platform::MenuFolder(), menu.string() + "/");
   }
