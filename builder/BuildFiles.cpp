@@ -64,6 +64,12 @@ std::string KindReason(const platform::FileInfo& info, const std::string& what) 
   return "the " + what + " is not a regular file";
 }
 
+// An output whose file cannot be found (a loop of symbolic links, a folder that cannot be
+// searched): nothing is written through it.
+BuildError UnresolvedOutput(const std::string& destination) {
+  return BuildError{destination, "the output cannot be resolved: " + platform::ErrorText(errno)};
+}
+
 KernelCopy kernelCopy = platform::CopyBetween;
 DiskSync diskSync = platform::SyncFile;
 
@@ -87,7 +93,10 @@ BuildFailure RegularFileLength(const std::string& path, const std::string& what,
 BuildFailure CheckOutputPath(const std::string& destination,
                              const std::vector<BuildInput>& inputs) {
   platform::FileInfo out;
-  if (!platform::LookAt(destination, out)) return std::nullopt;  // a new file
+  if (!platform::LookAt(destination, out)) {
+    if (errno == ENOENT) return std::nullopt;  // a new file
+    return UnresolvedOutput(destination);
+  }
   if (std::string reason = KindReason(out, "output"); !reason.empty()) {
     return BuildError{destination, reason};
   }
@@ -152,6 +161,7 @@ BuildFailure OutputFile::Create(const std::string& destination) {
   Discard();
   destination_ = destination;
   target_ = platform::LinkTarget(destination);
+  if (target_.empty()) return UnresolvedOutput(destination);
   const std::string folder = platform::FolderPart(target_);
   const std::string stem = TemporaryStem(folder, platform::NamePart(target_));
   RemoveLeftovers(folder, stem);

@@ -37,7 +37,8 @@ struct BuildInput {
 };
 
 // Refuses an output that exists and is not a regular file, or that is the same file (device
-// and inode) as one of inputs: replacing it would destroy the thing being read.
+// and inode) as one of inputs: replacing it would destroy the thing being read; and an output
+// that cannot be resolved (a loop of symbolic links), which no build could write as asked.
 BuildFailure CheckOutputPath(const std::string& destination, const std::vector<BuildInput>& inputs);
 
 // A regular file opened for reading, closed with the object. The open never blocks, whatever

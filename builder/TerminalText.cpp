@@ -43,6 +43,38 @@ bool IsControl(std::string_view sequence) {
   return lead == 0xC2 && static_cast<unsigned char>(sequence[1]) < 0xA0;
 }
 
+// The code point of a valid UTF-8 sequence.
+char32_t CodePoint(std::string_view sequence) {
+  const auto lead = static_cast<unsigned char>(sequence[0]);
+  if (sequence.size() == 1) return lead;
+  char32_t point = lead & (0x7Fu >> sequence.size());
+  for (std::size_t i = 1; i < sequence.size(); ++i)
+    point = (point << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3Fu);
+  return point;
+}
+
+// The characters shown as nothing, or that reorder the text around them: Unicode's default
+// ignorable code points (format characters, fillers, variation selectors, tags) and the line
+// and paragraph separators. The Arabic and other prepended marks, format characters that are
+// drawn, are not among them.
+struct Range {
+  char32_t First, Last;
+};
+constexpr Range kInvisible[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x061C, 0x061C},   {0x115F, 0x1160},
+    {0x17B4, 0x17B5},   {0x180B, 0x180F},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+bool IsInvisible(char32_t point) {
+  for (const Range& range : kInvisible) {
+    if (point >= range.First && point <= range.Last) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string TerminalText(std::string_view text) {
@@ -51,7 +83,14 @@ std::string TerminalText(std::string_view text) {
   while (!text.empty()) {
     const std::size_t length = Utf8Length(text);
     if (length > 0 && !IsControl(text.substr(0, length))) {
-      shown.append(text.substr(0, length));
+      if (const char32_t point = CodePoint(text.substr(0, length)); IsInvisible(point)) {
+        char escaped[11];
+        std::snprintf(escaped, sizeof escaped, point > 0xFFFF ? "\\U%08x" : "\\u%04x",
+                      static_cast<unsigned>(point));
+        shown += escaped;
+      } else {
+        shown.append(text.substr(0, length));
+      }
       text.remove_prefix(length);
       continue;
     }

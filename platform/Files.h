@@ -63,7 +63,8 @@ void SyncFolder(const std::string& folder);
 std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix);
 // The file a write through path reaches: on Linux every symbolic link in path's last part is
 // followed, a relative one from the link's own folder, even where the last one leads nowhere
-// yet; path itself where it is no link (always on Windows). After too many links, path.
+// yet; path itself where it is no link (always on Windows). Empty, with errno ELOOP, where the
+// links lead on past the kernel's own limit (a loop of links never ends).
 std::string LinkTarget(const std::string& path);
 // Gives the open file fd the permission bits, and where allowed the owner and group, of the
 // file at model (Linux); nothing where model does not exist, or on Windows.

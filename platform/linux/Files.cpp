@@ -147,7 +147,8 @@ std::string LinkTarget(const std::string& path) {
     const std::string next(buffer, static_cast<std::size_t>(n));
     target = next.starts_with('/') ? next : FolderPart(target) + next;
   }
-  return path;
+  errno = ELOOP;
+  return {};
 }
 
 void CopyPermissions(int fd, const std::string& model) {

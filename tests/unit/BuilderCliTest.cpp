@@ -352,6 +352,22 @@ TEST(BuilderCli, ErrorsExitNonZeroWithOneLineNamingTheFileAndTheReason) {
          list("@/a.jpg\n")(folder);
          std::filesystem::create_symlink("list.txt", folder + "/link.scr");
        }},
+      // An output that cannot be resolved is refused, its links left as they are.
+      {{"-o", "@/a.scr", "--runtime", "@/Lumivane.scr", "@/a.jpg"},
+       1,
+       "lvbuild: @/a.scr: the output cannot be resolved: ",
+       [](const std::string& folder) {
+         std::filesystem::create_symlink("b.scr", folder + "/a.scr");
+         std::filesystem::create_symlink("a.scr", folder + "/b.scr");
+       }},
+      // Invisible characters are shown escaped: a byte-order mark on a later line of a list.
+      {{"-o", "@/Show.scr", "--runtime", "@/Lumivane.scr", "--slides", "@/list.txt"},
+       1,
+       "lvbuild: @/\\ufeffgone.jpg: the photo is missing",
+       list("a.jpg\n\xef\xbb\xbfgone.jpg\n")},
+      {{"-o", "@/Show.scr", "--runtime", "@/Lumivane.scr", "@/\u202egpj.\u200bexe\u2028.jpg"},
+       1,
+       "lvbuild: @/\\u202egpj.\\u200bexe\\u2028.jpg: the photo is missing"},
   };
   for (const Case& c : cases) {
     BuildFolder folder;
@@ -506,7 +522,8 @@ TEST(BuilderCli, NextBuildRemovesWhatAKilledBuildLeft) {
 }
 
 // Names as lvbuild prints them: control characters and bytes that are no UTF-8 escaped, one
-// byte at a time; printable UTF-8, the backslash included, as it is.
+// byte at a time, invisible characters one character at a time; printable UTF-8, the
+// backslash included, as it is.
 TEST(BuilderCli, TerminalTextEscapesControlCharacters) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},
@@ -524,6 +541,15 @@ TEST(BuilderCli, TerminalTextEscapesControlCharacters) {
       {"\xc0\xaf\xe0\x80\xaf", "\\xc0\\xaf\\xe0\\x80\\xaf"},  // overlong
       {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                    // a surrogate
       {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},           // past U+10FFFF
+      // Invisible and reordering characters, as \uNNNN (\UNNNNNNNN beyond U+FFFF).
+      {"\ufeffblue.jpg", "\\ufeffblue.jpg"},  // byte-order mark
+      {"a\u200bb\u200cc\u200dd\u200ee\u200f", "a\\u200bb\\u200cc\\u200dd\\u200ee\\u200f"},
+      {"\u2028\u2029", "\\u2028\\u2029"},  // line, paragraph
+      {"\u202a\u202b\u202c\u202d\u202e", "\\u202a\\u202b\\u202c\\u202d\\u202e"},
+      {"\u2066\u2067\u2068\u2069\u061c", "\\u2066\\u2067\\u2068\\u2069\\u061c"},
+      {"soft\u00adhyphen\u2060\u2064", "soft\\u00adhyphen\\u2060\\u2064"},
+      {"\U000E0001\U000E0041", "\\U000e0001\\U000e0041"},  // tags
+      {"\u0600\u06dd", "\u0600\u06dd"},                    // format characters that are drawn stay
   };
   for (const auto& [text, shown] : cases) EXPECT_EQ(TerminalText(text), shown) << shown;
 }

@@ -168,6 +168,13 @@ TEST(BuilderFailure, OutputUntouchedAndNoTemporaryFileLeft) {
          MakeFifo(s.request.OutputFile);
        },
        Output, "the output is not a regular file"},
+      {"output is a loop of symbolic links (the links stay)",
+       [](Arranged& s) {
+         std::filesystem::remove(s.request.OutputFile);
+         std::filesystem::create_symlink("b.scr", s.request.OutputFile);
+         std::filesystem::create_symlink("Show.scr", s.folder.dir / "b.scr");
+       },
+       Output, "the output cannot be resolved: "},
 #endif
       {"output is a photo", [](Arranged& s) { s.request.OutputFile = s.slides.back().ImageFile; },
        Output, "the output is the same file as the photo "},

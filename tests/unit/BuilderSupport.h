@@ -78,7 +78,10 @@ struct BuildFolder {
     std::vector<std::pair<std::string, fixtures::Bytes>> contents;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
       const std::string name = fixtures::Utf8Path(entry.path().filename());
-      if (entry.is_regular_file() && entry.file_size() > (1u << 20)) {
+      if (entry.is_symlink()) {  // the link itself, which may lead nowhere or round in a loop
+        const std::string target = fixtures::Utf8Path(std::filesystem::read_symlink(entry.path()));
+        contents.emplace_back(name + " -> " + target, fixtures::Bytes{});
+      } else if (entry.is_regular_file() && entry.file_size() > (1u << 20)) {
         const std::string size = std::to_string(entry.file_size());
         contents.emplace_back(name, fixtures::Bytes(size.begin(), size.end()));
       } else if (entry.is_regular_file()) {
