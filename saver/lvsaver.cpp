@@ -26,6 +26,7 @@
 #include "saver/ShowProcess.h"
 #include "saver/Watcher.h"
 #include "saver/WatcherKey.h"
+#include "saver/X11Idle.h"
 
 namespace {
 
@@ -60,14 +61,25 @@ class Session {
 // again by. released() runs when the last inhibition the session tells of ends.
 class SessionInhibits {
  public:
-  SessionInhibits(const SessionServices& services, const std::function<void()>& released)
-      : ScreenSaver(services, released), SessionManager(services.SessionBus, released) {}
+  SessionInhibits(const SessionServices& services, const IdleSource& source,
+                  const std::function<void()>& released)
+      : ScreenSaver(services, released), SessionManager(services.SessionBus, released) {
+    // GNOME on X11 watches mutter's idle time, which knows nothing of the X server's own
+    // inhibitions (a player's XScreenSaverSuspend, xset s off): the server is asked too. (On
+    // Wayland the X server is Xwayland, started only for its clients: it is left alone.)
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!source.ServesScreenSaverName() && (wayland == nullptr || *wayland == '\0'))
+      XServer = MakeX11Idle(services);
+  }
   Inhibition Holder() {
     Inhibition holder = ScreenSaver.Holder();
-    return holder ? holder : SessionManager.Holder();
+    if (!holder) holder = SessionManager.Holder();
+    if (!holder && XServer) holder = XServer->Inhibitor();
+    return holder;
   }
   ScreenSaverInhibits ScreenSaver;
   SessionManagerInhibits SessionManager;
+  std::unique_ptr<IdleSource> XServer;  // asked, never watched
 };
 
 class SystemEffects final : public WatcherEffects {
@@ -215,7 +227,8 @@ int RunWatcher() {
   }
   Watcher* watching = nullptr;
   ShowProcess show(session.Loop, [&watching] { watching->ShowEnded(); });
-  SessionInhibits inhibits(session.Services(), [&watching] { watching->InhibitionEnded(); });
+  SessionInhibits inhibits(session.Services(), *source,
+                           [&watching] { watching->InhibitionEnded(); });
   if (source->ServesScreenSaverName()) inhibits.ScreenSaver.Serve();
   SystemEffects effects(session.Loop, show, inhibits, watching);
   Watcher watcher(read.Settings, *source, effects);
