@@ -1,11 +1,11 @@
 # Fills an install folder with the files of the install manifest: those copied from the
 # source tree, the link files written for the folder they live in, the help page, and, given
 # FROM (a built install folder or a copy of one), the programs. Given MAN1, the manual pages
-# go there. scripts/install fills new, empty folders with it and renames each file onto its
+# go there; given MIME, the MIME packages. scripts/install fills new, empty folders with it and renames each file onto its
 # place from there; FINAL then names the folder the files end up in, which the link files
 # point into (DEST when not given). PACKAGE fills the folder of the Debian package, which the
 # package manager removes: without the uninstaller, and the help page says how to remove it.
-#   cmake -DDEST=FOLDER [-DFINAL=FOLDER] [-DFROM=FOLDER] [-DMAN1=FOLDER] [-DPACKAGE=ON]
+#   cmake -DDEST=FOLDER [-DFINAL=FOLDER] [-DFROM=FOLDER] [-DMAN1=FOLDER] [-DMIME=FOLDER] [-DPACKAGE=ON]
 #         -P cmake/FillInstallFolder.cmake
 if(NOT DEST)
   message(FATAL_ERROR "FillInstallFolder: DEST (the install folder) is required")
@@ -65,11 +65,19 @@ else()
 endif()
 write_files(help @ONLY)
 
-if(MAN1)
-  file(MAKE_DIRECTORY "${MAN1}")
-  lumivane_manual_pages(pages)
-  foreach(page IN LISTS pages)
-    lumivane_manifest_source(${page} path)
-    file(COPY_FILE "${source_tree}/${path}" "${MAN1}/${page}")
+# copy_sources(<folder> <names>...): each name copied from its source into folder.
+function(copy_sources folder)
+  file(MAKE_DIRECTORY "${folder}")
+  foreach(name IN LISTS ARGN)
+    lumivane_manifest_source(${name} path)
+    file(COPY_FILE "${source_tree}/${path}" "${folder}/${name}")
   endforeach()
+endfunction()
+if(MAN1)
+  lumivane_manual_pages(pages)
+  copy_sources("${MAN1}" ${pages})
+endif()
+if(MIME)
+  lumivane_mime_packages(packages)
+  copy_sources("${MIME}" ${packages})
 endif()

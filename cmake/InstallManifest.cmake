@@ -57,10 +57,13 @@ endif()
 # product's menu folder, in the order Uninstall deletes them, each "NAME.EXT=WHAT:FILE:ICON"
 # with NAME the entry's own Name (EXT: .desktop on Linux, .lnk, a shortcut, on Windows). WHAT
 # is what it opens: "program" (FILE, a program of the install folder, its comment the
-# description and version its file carries) or "page:COMMENT" (FILE, a page of the install
-# folder, in the desktop's browser). ICON is a picture of the install folder or a name from
-# the desktop's icon theme (on Windows the shortcut takes FILE's own icon). On Linux, the
-# manual pages, each with its source, in the user's man1 folder.
+# description and version its file carries), "page:COMMENT" (FILE, a page of the install
+# folder, in the desktop's browser) or, on Linux, "settings:COMMENT:TYPE" (the Screen Saver
+# settings of FILE, the wizard, for a file of the MIME type TYPE: the entry a file manager
+# offers to open a show with, kept out of the menu). ICON is a picture of the install folder
+# or a name from the desktop's icon theme (on Windows the shortcut takes FILE's own icon). On
+# Linux, the manual pages, each with its source, in the user's man1 folder, and the MIME types
+# of shows (a shared-mime-info package, with its source) in the user's mime/packages folder.
 if(WIN32 OR LUMIVANE_WINDOWS_MANIFEST)
   set(LUMIVANE_MENU_ENTRIES
     "Lumivane Wizard.lnk=program:lvWizard.exe:lvWizard.exe"
@@ -68,10 +71,12 @@ if(WIN32 OR LUMIVANE_WINDOWS_MANIFEST)
     "Uninstall.lnk=program:Uninstall.exe:Uninstall.exe"
   )
   set(LUMIVANE_MANUAL_PAGES)
+  set(LUMIVANE_MIME_PACKAGES)
 else()
   set(LUMIVANE_MENU_ENTRIES
     "Lumivane Wizard.desktop=program:lvWizard:lv.gif"
     "License.desktop=page:License.htm:text-html:Lumivane license agreement"
+    "Lumivane Screen Saver Settings.desktop=settings:lvWizard:lv.gif:Make a show your screen saver:application/x-lumivane-show"
     "Uninstall.desktop=program:Uninstall:lv.gif"
   )
   set(LUMIVANE_MANUAL_PAGES
@@ -79,12 +84,13 @@ else()
     "lvbuild.1=lvbuild/lvbuild.1"
     "lvsaver.1=saver/lvsaver.1"
   )
+  set(LUMIVANE_MIME_PACKAGES "lumivane.xml=platform/linux/lumivane-mime.xml")
 endif()
 
 # The Debian package (scripts/package, cmake/PackageRoot.cmake) installs for every user:
 # the install folder's files but the uninstaller in /usr/lib/lumivane/; on the PATH, as links
 # in /usr/bin/, each program that has a manual page or a menu entry; the manual pages, the
-# menu entries and the icon below in the system's own folders. The icon is a picture of the
+# menu entries, the MIME types and the icon below in the system's own folders. The icon is a picture of the
 # icon theme, "NAME=PATH" (PATH in the source tree); the package's menu entries name it
 # wherever the entry's icon is a picture of the install folder.
 set(LUMIVANE_THEME_ICON "lumivane=wizard/resources/pictures/lvWizard.png")
@@ -117,10 +123,16 @@ function(lumivane_manual_pages out)
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
-# lumivane_manifest_source(<name> <path-var>): where a copy, link or help entry, or a manual
-# page, comes from.
+# lumivane_mime_packages(<names-var>): the names of the MIME packages.
+function(lumivane_mime_packages out)
+  list(TRANSFORM LUMIVANE_MIME_PACKAGES REPLACE "=.*$" "" OUTPUT_VARIABLE names)
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
+# lumivane_manifest_source(<name> <path-var>): where a copy, link or help entry, a manual
+# page or a MIME package comes from.
 function(lumivane_manifest_source name out)
-  foreach(entry IN LISTS LUMIVANE_MANIFEST LUMIVANE_MANUAL_PAGES)
+  foreach(entry IN LISTS LUMIVANE_MANIFEST LUMIVANE_MANUAL_PAGES LUMIVANE_MIME_PACKAGES)
     string(REGEX MATCH "^([^=]+)=([^: ]+:)?([^ ]*)" _ "${entry}")
     if(CMAKE_MATCH_1 STREQUAL name)
       set(${out} "${CMAKE_MATCH_3}" PARENT_SCOPE)
@@ -154,12 +166,12 @@ function(lumivane_manifest_constants out)
 endfunction()
 
 # cmake -DPRINT=menu -P cmake/InstallManifest.cmake prints the menu entries for scripts/install,
-# one a line: Name, what it opens (program or page), its file, its icon and, for a page, its
-# comment, separated by tabs.
+# one a line: Name, what it opens (program, page or settings), its file, its icon, for a page
+# or the settings its comment, and for the settings the MIME type, separated by tabs.
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE AND PRINT STREQUAL "menu")
   foreach(entry IN LISTS LUMIVANE_MENU_ENTRIES)
-    string(REGEX MATCH "^(.*)\\.desktop=([^:]+):([^:]+):([^:]+):?(.*)$" _ "${entry}")
+    string(REGEX MATCH "^(.*)\\.desktop=([^:]+):([^:]+):([^:]+):?([^:]*):?(.*)$" _ "${entry}")
     execute_process(COMMAND ${CMAKE_COMMAND} -E echo
-                    "${CMAKE_MATCH_1}\t${CMAKE_MATCH_2}\t${CMAKE_MATCH_3}\t${CMAKE_MATCH_4}\t${CMAKE_MATCH_5}")
+                    "${CMAKE_MATCH_1}\t${CMAKE_MATCH_2}\t${CMAKE_MATCH_3}\t${CMAKE_MATCH_4}\t${CMAKE_MATCH_5}\t${CMAKE_MATCH_6}")
   endforeach()
 endif()

@@ -2,7 +2,8 @@
 # the install folder /usr/lib/lumivane/ without the uninstaller (the package manager removes
 # the package), links in /usr/bin/ to the programs a user starts by name (each that has a
 # manual page or a menu entry), the manual pages compressed as Debian wants them, the menu
-# entries and the icon of the icon theme. scripts/package adds the documents and the control
+# entries, the MIME types of shows (shared-mime-info's trigger adds them to the system's
+# database) and the icon of the icon theme. scripts/package adds the documents and the control
 # data and builds the package.
 #   cmake -DFROM=BUILT_INSTALL_FOLDER -DROOT=FOLDER -P cmake/PackageRoot.cmake
 cmake_policy(VERSION 3.25)
@@ -18,7 +19,8 @@ set(man1 /usr/share/man/man1)
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -DFROM=${FROM} -DDEST=${ROOT}${folder} -DFINAL=${folder}
-          -DMAN1=${ROOT}${man1} -DPACKAGE=ON -P ${CMAKE_CURRENT_LIST_DIR}/FillInstallFolder.cmake
+          -DMAN1=${ROOT}${man1} -DMIME=${ROOT}/usr/share/mime/packages -DPACKAGE=ON
+          -P ${CMAKE_CURRENT_LIST_DIR}/FillInstallFolder.cmake
   COMMAND_ERROR_IS_FATAL ANY)
 
 # The commands: the programs with a manual page of their name or a menu entry.

@@ -1,7 +1,8 @@
 // Build tool: makes the runtime's built-in payload offset equal to its file size.
 //   StampPayloadOffset RUNTIME          writes the file's size into the marked slot
 //   StampPayloadOffset --check RUNTIME  fails unless the slot holds the file's size
-// Either fails when the marker is missing or occurs more than once. Run it on the final,
+// Either fails when the marker is missing, occurs more than once or lies beyond the file's first
+// 4 KB, where a show is known by it. Run it on the final,
 // stripped executable: stripping afterwards would change the size.
 #include <algorithm>
 #include <cstdio>
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
   const auto slot =
       static_cast<std::size_t>(first - bytes.begin()) + lv::runtime::kPayloadOffsetMarkerSize;
   if (slot + 4 > bytes.size()) return Fail(file, "payload offset slot cut short");
+  if (slot + 4 > lv::runtime::kPayloadOffsetSlotEnd) {
+    return Fail(file, "payload offset slot at " + std::to_string(slot) + ", beyond the first " +
+                          std::to_string(lv::runtime::kPayloadOffsetSlotEnd) + " bytes");
+  }
 
   const auto size = static_cast<std::uint32_t>(bytes.size());
   if (check) {

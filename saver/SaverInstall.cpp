@@ -15,20 +15,27 @@
 
 namespace lv::saver {
 
-std::string CheckShow(const std::string& show) {
+std::string CheckShowFile(const std::string& show) {
   if (show.empty()) return "No show was given";
   std::error_code error;
   const auto status = std::filesystem::status(show, error);
   if (!std::filesystem::exists(status)) return "The show " + show + " does not exist";
   if (!std::filesystem::is_regular_file(status)) return show + " is not a show file";
   char magic[4] = {};
-  std::ifstream(show, std::ios::binary).read(magic, sizeof magic);
+  std::ifstream file(show, std::ios::binary);
+  if (!file) return "The show " + show + " cannot be read";
+  file.read(magic, sizeof magic);
   if (magic[0] == 'M' && magic[1] == 'Z')
     return show + " is a show for Windows; build the show for Linux to make it the screen saver";
   if (std::string_view(magic, sizeof magic) !=
       "\x7f"
       "ELF")
     return show + " is not a show file (shows are built by the Lumivane wizard or lvbuild)";
+  return {};
+}
+
+std::string CheckShow(const std::string& show) {
+  if (std::string why = CheckShowFile(show); !why.empty()) return why;
   if (::access(show.c_str(), X_OK) != 0) return "The show " + show + " cannot be run (no run bit)";
   return {};
 }

@@ -13,6 +13,9 @@ namespace lv::saver {
 // Why show cannot be the screen saver: it does not exist, is no regular file, is no program
 // for Linux (a show built for Windows, say) or cannot be run. Empty when it can.
 std::string CheckShow(const std::string& show);
+// The same but for the run bit: why show is no show for Linux that can be read. A show that
+// passes it works as the screen saver once it is kept (KeptShows.h).
+std::string CheckShowFile(const std::string& show);
 
 struct InstallOutcome {
   bool Installed = false;

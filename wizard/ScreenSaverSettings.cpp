@@ -12,6 +12,7 @@
 
 #include "platform/Paths.h"
 #include "platform/System.h"
+#include "saver/KeptShows.h"
 #include "saver/SaverInstall.h"
 #include "wizard/Banner.h"
 #include "wizard/Dialogs.h"
@@ -48,9 +49,10 @@ int WaitMinutes(milliseconds wait) {
       whole, 1, std::chrono::duration_cast<minutes>(lv::saver::kLongestWait).count()));
 }
 
-// What the status line says for the show against what is installed now.
-QString StatusText(const lv::saver::SaverStatus& status, const std::string& show) {
-  if (const std::string problem = lv::saver::CheckShow(show); !problem.empty()) {
+// What the status line says for the show against what is installed now; current when the
+// installed show is this one (or its kept copy).
+QString StatusText(const lv::saver::SaverStatus& status, const std::string& show, bool current) {
+  if (const std::string problem = lv::saver::CheckShowFile(show); !problem.empty()) {
     std::error_code error;
     return std::filesystem::exists(show, error)
                ? Sentence(problem)
@@ -58,7 +60,7 @@ QString StatusText(const lv::saver::SaverStatus& status, const std::string& show
   }
   QString text;
   const std::string& installed = status.Read.Settings.Show;
-  if (installed == show) {
+  if (current) {
     text = status.WatcherRunning || status.XScreenSaverRunning
                ? QStringLiteral("This show is your screen saver.")
                : QStringLiteral(
@@ -155,24 +157,31 @@ milliseconds TScreenSaverSettingsForm::ChosenWait() const {
 void TScreenSaverSettingsForm::Refresh() {
   const lv::saver::SaverStatus status = lv::saver::Status();
   installed_ = status.Read.Settings;
-  const bool usable = lv::saver::CheckShow(show_).empty();
+  current_ = !installed_.Show.empty() &&
+             (installed_.Show == show_ || lv::saver::SameBytes(installed_.Show, show_));
+  const bool usable = lv::saver::CheckShowFile(show_).empty();
   Preview->setEnabled(usable);
   OK->setEnabled(usable);
-  Status->setText(StatusText(status, show_));
+  Status->setText(StatusText(status, show_, current_));
   Status->setGeometry(kStatusBox);
   lv::FitText(Status);
   Changed();
 }
 
 void TScreenSaverSettingsForm::Changed() {
-  const bool same = installed_.Show == show_ && installed_.Wait == ChosenWait() &&
+  const bool same = current_ && installed_.Wait == ChosenWait() &&
                     installed_.LockOnResume == LockCheck->isChecked();
   Apply->setEnabled(OK->isEnabled() && !same);
 }
 
 bool TScreenSaverSettingsForm::ApplyClick() {
+  const lv::saver::KeptShow kept = lv::saver::KeepShow(show_);
+  if (kept.Path.empty()) {
+    lv::dialogs::ShowError(this, Sentence(kept.Problem));
+    return false;
+  }
   const lv::saver::InstallOutcome outcome =
-      lv::saver::Install(show_, ChosenWait(), LockCheck->isChecked());
+      lv::saver::Install(kept.Path, ChosenWait(), LockCheck->isChecked());
   if (outcome.Installed) {
     loadedWait_ = ChosenWait();
     loadedMinutes_ = WaitEdit->TextValue();
@@ -202,7 +211,13 @@ void TScreenSaverSettingsForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TScreenSaverSettingsForm::PreviewClick() {
-  lv::platform::ShellExecute(lv::platform::ShellVerb::Open, show_);
+  const lv::saver::KeptShow preview = lv::saver::PreviewShow(show_);
+  if (preview.Path.empty()) {
+    lv::dialogs::ShowError(this, Sentence(preview.Problem));
+  } else if (!lv::platform::ShellExecute(lv::platform::ShellVerb::Open, preview.Path)) {
+    lv::dialogs::ShowError(
+        this, QStringLiteral("The show %1 could not be started.").arg(lv::ShownPath(preview.Path)));
+  }
 }
 
 TScreenSaverSettingsForm* lv::OpenScreenSaverSettings(const std::string& show) {

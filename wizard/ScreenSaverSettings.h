@@ -1,12 +1,15 @@
 // Screen Saver settings on Linux, in the place of the system's own on Windows: the shell's
 // "install" verb starts "lvWizard --screen-saver-settings SHOW", which opens this window: the
 // show's name, Preview, "Wait: N minutes", "On resume, lock the screen", OK, Cancel and
-// Apply. OK and Apply install the show through the idle watcher's core (the settings file,
+// Apply. The file manager opens a show with the same command (the menu entry "Lumivane Screen
+// Saver Settings" of the shows' MIME type). OK and Apply keep a copy of the show in
+// Lumivane's own folder (KeptShows.h), so a show received as a plain 0644 file works and its
+// original may go, and install that copy through the idle watcher's core (the settings file,
 // the autostart entry, the new settings handed to the running watcher; where xscreensaver
-// runs, it is handed the show as well); Cancel writes nothing. A failure is shown in the
-// wizard's error box, what the user should know besides in its information box, and a show
-// that cannot be the screen saver (moved, deleted, built for Windows) in the window's status
-// line.
+// runs, it is handed the show as well); Cancel writes nothing. Preview runs the show, or a
+// runnable copy of it in the preview file. A failure is shown in the wizard's error box, what
+// the user should know besides in its information box, and a show that cannot be the screen
+// saver (moved, deleted, built for Windows) in the window's status line.
 #pragma once
 
 #include <QWidget>
@@ -68,6 +71,7 @@ class TScreenSaverSettingsForm : public QWidget {
 
   std::string show_;  // absolute
   lv::saver::SaverSettings installed_;
+  bool current_ = false;  // the installed show is show_ or its kept copy
   // The wait as the settings file holds it and the minutes the window shows for it: while
   // the user leaves the minutes alone, the file's wait (which may be a fraction of a
   // minute) is written back as it was.

@@ -16,6 +16,7 @@
 #include "InstallNames.h"
 #include "platform/System.h"
 #include "saver/Autostart.h"
+#include "saver/KeptShows.h"
 #include "saver/SaverInstall.h"
 #include "saver/WatcherKey.h"
 #include "tests/gui/WizardChecks.h"
@@ -64,6 +65,7 @@ class ScreenSaverSettingsTest : public QObject {
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((scratch->path() / "config").string()));
     qputenv("HOME", QByteArray::fromStdString(scratch->path().string()));
     qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString((scratch->path() / "run").string()));
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((scratch->path() / "data").string()));
     installFolder = scratch->path() / "Lumivane";
     fs::create_directories(installFolder);
     fs::copy_file(FAKE_WATCHER, installFolder / lv::names::kSaverProgram);
@@ -163,8 +165,10 @@ class ScreenSaverSettingsTest : public QObject {
     QTest::mouseClick(form->OK, Qt::LeftButton);
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
     QTRY_VERIFY(!form);
+    // The screen saver is the show's kept copy.
     lv::saver::SettingsRead read = lv::saver::ReadSettings();
-    QCOMPARE(read.Settings.Show, show.string());
+    QCOMPARE(read.Settings.Show, Kept());
+    QVERIFY(lv::saver::SameBytes(Kept(), show.string()));
     QCOMPARE(read.Settings.Wait, milliseconds(minutes(3)));
     QVERIFY(read.Settings.LockOnResume);
     QVERIFY(read.Problems.empty());
@@ -243,7 +247,7 @@ class ScreenSaverSettingsTest : public QObject {
     QVERIFY2(notes[0].contains(QString::fromStdString(watcher.string())) &&
                  notes[0].contains(QStringLiteral("next login")),
              qPrintable(notes[0]));
-    QCOMPARE(lv::saver::ReadSettings().Settings.Show, show.string());
+    QCOMPARE(lv::saver::ReadSettings().Settings.Show, Kept());
     QTRY_VERIFY(!form);
   }
 
@@ -274,6 +278,9 @@ class ScreenSaverSettingsTest : public QObject {
   }
 
  private:
+  // Where OK keeps the show.
+  std::string Kept() const { return lv::saver::KeptShowsFolder() + show.filename().string(); }
+
   std::unique_ptr<lv::fixtures::TempDir> scratch;
   fs::path installFolder;
   fs::path show;

@@ -423,8 +423,9 @@ class WizardFlowTest : public QObject {
         << false
         << QStringLiteral(
                "Lumivane has successfully created your screen saver for Linux. Copy it "
-               "to a Linux desktop and open it there from a file manager. Press 'Edit' "
-               "if you want to change your settings.");
+               "to a Linux desktop with Lumivane installed, then right-click it there and "
+               "open it with Lumivane Screen Saver Settings. Press 'Edit' if you want to "
+               "change your settings.");
   }
   void finishPageSaysWhatToDoWithTheShow() {
     QFETCH(bool, windows);
