@@ -7,7 +7,7 @@ namespace lv {
 struct ShowOptions {
   bool FitToScreen = false;  // photos larger than the screen are shrunk to fit it
   bool Fade = false;         // each slide fades into the next instead of a cut
-  bool Shuffle = false;      // each start draws a new order, every slide once per round
+  bool Shuffle = false;      // each round a new random order, every slide once a round
   friend bool operator==(const ShowOptions&, const ShowOptions&) = default;
 };
 

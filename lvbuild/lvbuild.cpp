@@ -53,7 +53,7 @@ std::string Usage() {
          "            own folder)\n"
          "  --fit     photos larger than the screen are shrunk to fit it\n"
          "  --fade    each photo fades into the next, instead of a cut\n"
-         "  --shuffle the photos come in random order, a new one at each start\n"
+         "  --shuffle the photos come in random order, a new one every round\n"
          "  --slides  slides from the file LIST (- for standard input), where they stand among\n"
          "            the PHOTO arguments: one a line, PHOTO[<TAB>SECONDS[<TAB>RRGGBB]], so any\n"
          "            file name can be given; a relative PHOTO is taken from LIST's own\n"

@@ -63,8 +63,8 @@ std::string WaitMinutesText(Milliseconds wait) {
 }
 
 std::string WaitRule() {
-  return "a number of minutes from 0.017 (one second) to " + WaitMinutesText(kLongestWait) +
-         ", such as 10 or 0.5";
+  return "a number of minutes from one second (1/60 is 0.016667) to " +
+         WaitMinutesText(kLongestWait) + ", such as 10 or 0.5";
 }
 
 bool FitsSettings(const std::string& show) {

@@ -42,7 +42,7 @@ inline constexpr std::uint8_t kReservedValue = 0;
 inline constexpr std::uint8_t kReservedFitToScreen = 0x01;
 // Bit of Reserved: each slide fades into the next. Clear, the change is a cut.
 inline constexpr std::uint8_t kReservedFade = 0x02;
-// Bit of Reserved: each start draws a new random order in which every slide comes once per
+// Bit of Reserved: every round of the show comes in a new random order, each slide once per
 // round. Clear, the slides come in the order the file lists them.
 inline constexpr std::uint8_t kReservedShuffle = 0x04;
 
