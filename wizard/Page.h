@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QFrame>
+#include <cstddef>
 #include <string>
 
 #include "wizard/core/ShowDocument.h"
@@ -14,8 +15,13 @@ class QPushButton;
 class TBannerFrame;
 class TPageFrame;
 
-// The six pages, in the order of the flow.
+// The six pages, in the order of the flow. Tables of the pages are indexed by PageIndex and
+// hold kPageCount rows; each row names its page, and the build checks the order (PageTable.cpp).
 enum class PageId { Welcome, Photos, Sound, Name, Compiler, Finish };
+inline constexpr std::size_t kPageCount = static_cast<std::size_t>(PageId::Finish) + 1;
+constexpr std::size_t PageIndex(PageId id) {
+  return static_cast<std::size_t>(id);
+}
 
 // What a page may ask of the window that hosts it: the shared buttons, the show document,
 // the pages by their place in the flow and the shell's few commands. Pages know the shell

@@ -15,6 +15,7 @@ struct ButtonCaptions {
 };
 
 struct PageRow {
+  PageId Page;  // the page of the row, which is its place in the table
   // The banner's texts; none on the Welcome page.
   const char* Step = nullptr;
   const char* Description = nullptr;

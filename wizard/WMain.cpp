@@ -60,7 +60,10 @@ TWizardForm::TWizardForm(QWidget* parent) : QWidget(parent) {
   SoundFrame = new TSoundFrame(*this, FrameContainer);
   CompilerFrame = new TCompilerFrame(*this, FrameContainer);
   WelcomeFrame = new TWelcomeFrame(*this, FrameContainer);
-  pages_ = {WelcomeFrame, PhotosFrame, SoundFrame, NameFrame, CompilerFrame, FinishFrame};
+  for (TPageFrame* page : std::initializer_list<TPageFrame*>{
+           WelcomeFrame, PhotosFrame, SoundFrame, NameFrame, CompilerFrame, FinishFrame}) {
+    pages_.at(PageIndex(page->Id())) = page;
+  }
 
   setTabOrder(CancelButton, NextButton);
   setTabOrder(NextButton, BackButton);
@@ -89,7 +92,7 @@ TWizardForm::~TWizardForm() {
 }
 
 TPageFrame* TWizardForm::Page(PageId id) {
-  return pages_[static_cast<std::size_t>(id)];
+  return pages_.at(PageIndex(id));
 }
 
 void TWizardForm::ApplyPageRow(TPageFrame& page) {

@@ -44,8 +44,8 @@ class TWizardForm : public QWidget, public TPageHost {
   TFinishFrame* FinishFrame;
 
  private:
-  // The pages in the order of PageId.
-  std::array<TPageFrame*, 6> pages_{};
+  // The pages, each at its PageIndex.
+  std::array<TPageFrame*, kPageCount> pages_{};
   // Back and Next have no handlers of their own: each page's ShowPage binds them.
   std::function<void()> backAction_;
   std::function<void()> nextAction_;

@@ -61,6 +61,15 @@ class WizardFlowTest : public QObject {
     delete wizard;
   }
 
+  // Each page is found by its own id.
+  void everyPageIsFoundByItsId() {
+    for (std::size_t i = 0; i < kPageCount; ++i) {
+      const auto id = static_cast<PageId>(i);
+      QVERIFY(wizard->Page(id) != nullptr);
+      QCOMPARE(wizard->Page(id)->Id(), id);
+    }
+  }
+
   void welcomeShowsTitleVersionSentenceAndLinks() {
     const TWelcomeFrame& w = *wizard->WelcomeFrame;
     QVERIFY(w.isVisible());
