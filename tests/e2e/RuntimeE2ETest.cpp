@@ -24,9 +24,18 @@ std::vector<std::string> CaptureWithSdlDisk(const std::string& capture) {
   return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture};
 }
 
+// How long the show's process may take to go after a key or a close. A stopped decode lets go
+// of its memory first: the slowest photo's 512 MB of coefficients, which the address sanitizer
+// marks as freed a little at a time, for seconds.
+#ifdef LUMIVANE_SANITIZED
+constexpr auto kEndsWithin = 4s;
+#else
+constexpr auto kEndsWithin = 1s;
+#endif
+
 const RuntimeHost kLinux{
-    "Linux", LUMIVANE_SCR_PATH, {"--runtime", LUMIVANE_SCR_PATH}, {}, {}, false,
-    1s,      CaptureWithSdlDisk};
+    "Linux",     LUMIVANE_SCR_PATH, {"--runtime", LUMIVANE_SCR_PATH}, {}, {}, false,
+    kEndsWithin, CaptureWithSdlDisk};
 
 INSTANTIATE_TEST_SUITE_P(Runtime, RuntimeE2E, ::testing::Values(kLinux),
                          [](const auto& info) { return info.param.name; });

@@ -72,15 +72,24 @@ TEST(RuntimeSequencer, ADecodeSlowerThanTheSlidesTimeIsWaitedForWithTheSlideStan
 
 TEST(RuntimeSequencer, InputDuringADecodeAheadEndsTheShowAtOnce) {
   using Clock = std::chrono::steady_clock;
+  const Bytes slow = SlowPhoto();
+  // What the photo's whole decode takes here, the release of its memory included (which a
+  // stopped decode needs too, and which takes long under the address sanitizer).
+  const auto start = Clock::now();
+  runtime::TSlideImage whole;
+  ASSERT_EQ(
+      runtime::DecodeJpeg(slow.data(), slow.size(), runtime::TSlideRequest{{1024, 768}}, whole),
+      runtime::TDecodeResult::Decoded);
+  const auto wholeDecode = Clock::now() - start;
   Sequence show{Payload({{0, 5, 0x00112233}, {1, 5, 0x00445566}},
-                        {fixtures::MakeJpeg(11, 5, {200, 30, 30}), SlowPhoto()})};
+                        {fixtures::MakeJpeg(11, 5, {200, 30, 30}), slow})};
   ASSERT_TRUE(show.Tick());
   ASSERT_TRUE(show.saver.Show.Next->Holds(1));
   show.screen.input.push_back(Message{MessageKind::KeyDown});
   const auto before = Clock::now();
   EXPECT_TRUE(Pump(show.saver, show.screen));
   // The decode of the photo that takes seconds was stopped, not finished.
-  EXPECT_LT(Clock::now() - before, std::chrono::seconds(1));
+  EXPECT_LT(Clock::now() - before, wholeDecode / 2);
   EXPECT_FALSE(show.saver.Show.Next->Holds(1));
   EXPECT_EQ(show.screen.Count(MessageKind::Quit), 1);
   EXPECT_EQ(show.screen.draws.size(), 1u);
