@@ -2,6 +2,7 @@
 
 #include <systemd/sd-event.h>
 
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 
@@ -36,7 +37,11 @@ ScreenSaverInhibits::ScreenSaverInhibits(const SessionServices& services,
                                          std::function<void()> released)
     : Loop(services.Loop), Bus(sd_bus_ref(services.SessionBus)), OnReleased(std::move(released)) {
   const char* unique = nullptr;
-  if (Bus == nullptr || sd_bus_get_unique_name(Bus, &unique) < 0) return;
+  if (Bus == nullptr) return;
+  if (sd_bus_get_unique_name(Bus, &unique) < 0) {
+    Broken = "cannot tell the watcher's own name on the session bus";
+    return;
+  }
   Unique = unique;
   sd_bus_slot* leaving = nullptr;
   sd_bus_slot* owners = nullptr;
@@ -61,15 +66,15 @@ ScreenSaverInhibits::~ScreenSaverInhibits() {
   sd_bus_unref(Bus);
 }
 
-void ScreenSaverInhibits::Serve() {
+std::string ScreenSaverInhibits::Serve() {
   Serving = true;
-  TakeName();
+  return TakeName();
 }
 
-// Where nobody owns the name: a request the bus refuses (another took it first) is followed
-// through the owner's change like any other.
-void ScreenSaverInhibits::TakeName() {
-  if (Bus == nullptr || !Broken.empty() || Owned || !Owner.empty()) return;
+// Where nobody owns the name. A program that took it first is followed through the owner's
+// change like any other; why the name could not be taken otherwise.
+std::string ScreenSaverInhibits::TakeName() {
+  if (Bus == nullptr || !Broken.empty() || Owned || !Owner.empty()) return {};
   static const sd_bus_vtable kMethods[] = {
       SD_BUS_VTABLE_START(0),
       SD_BUS_METHOD("Inhibit", "ss", "u", &ScreenSaverInhibits::OnInhibit,
@@ -80,10 +85,15 @@ void ScreenSaverInhibits::TakeName() {
   for (std::size_t i = 0; i < std::size(kPaths); ++i) {
     sd_bus_slot* slot = nullptr;
     if (Objects[i]) continue;
-    if (sd_bus_add_object_vtable(Bus, &slot, kPaths[i], kName, kMethods, this) < 0) return;
+    if (const int result = sd_bus_add_object_vtable(Bus, &slot, kPaths[i], kName, kMethods, this);
+        result < 0)
+      return std::string("cannot answer ") + kName + ": " + std::strerror(-result);
     Objects[i].reset(slot);
   }
-  sd_bus_request_name(Bus, kName, SD_BUS_NAME_ALLOW_REPLACEMENT);
+  const int result = sd_bus_request_name(Bus, kName, SD_BUS_NAME_ALLOW_REPLACEMENT);
+  if (result < 0 && result != -EEXIST)
+    return std::string("cannot take ") + kName + ": " + std::strerror(-result);
+  return {};
 }
 
 Inhibition ScreenSaverInhibits::Holder() {
@@ -105,7 +115,9 @@ void ScreenSaverInhibits::Follow(const std::string& owner) {
   Owned = owner == Unique;
   Owner = Owned ? "" : owner;
   if (Owner.empty()) {
-    if (!Owned && Serving) TakeName();  // a desktop's daemon that had it has gone
+    // A desktop's daemon that had it has gone: a failure here leaves players without an
+    // answer, as where the watcher never served.
+    if (!Owned && Serving && !TakeName().empty()) Serving = false;
     return;
   }
   MonitorFailure = "cannot follow the inhibitions that " + Owner + " keeps for " + kName + ": ";

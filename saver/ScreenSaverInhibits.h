@@ -32,14 +32,15 @@ class ScreenSaverInhibits {
   ScreenSaverInhibits(const ScreenSaverInhibits&) = delete;
   ScreenSaverInhibits& operator=(const ScreenSaverInhibits&) = delete;
 
-  // Takes the name where nobody owns it, and answers Inhibit and UnInhibit.
-  void Serve();
+  // Takes the name where nobody owns it, and answers Inhibit and UnInhibit; why not, where
+  // the bus refused.
+  std::string Serve();
   // Who holds a cookie; Unknown where the owner's cookies cannot be followed.
   Inhibition Holder();
 
  private:
   using Key = std::pair<std::string, std::uint64_t>;  // a caller's unique name, and a number
-  void TakeName();
+  std::string TakeName();
   void Follow(const std::string& owner);
   void Add(const std::string& caller, std::uint32_t cookie, const std::string& application);
   void Remove(const std::string& caller, std::uint32_t cookie);

@@ -229,7 +229,9 @@ int RunWatcher() {
   ShowProcess show(session.Loop, [&watching] { watching->ShowEnded(); });
   SessionInhibits inhibits(session.Services(), *source,
                            [&watching] { watching->InhibitionEnded(); });
-  if (source->ServesScreenSaverName()) inhibits.ScreenSaver.Serve();
+  if (source->ServesScreenSaverName())
+    if (const std::string why = inhibits.ScreenSaver.Serve(); !why.empty())
+      Say(why + "; players' inhibitions through it are not seen");
   SystemEffects effects(session.Loop, show, inhibits, watching);
   Watcher watcher(read.Settings, *source, effects);
   watching = &watcher;
