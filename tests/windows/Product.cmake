@@ -31,10 +31,11 @@ add_test(NAME e2e_windows_programs
                  ${LUMIVANE_UNINSTALLER_VERSION}
                  ${LUMIVANE_INSTALLER} "${LUMIVANE_INSTALLER_DESCRIPTION}" ${PROJECT_VERSION})
 
-# The installer, silent, into its default folder and into one given with /D=.
+# The installer, silent, into its default folder and into one given with /D=; and cancelled
+# while the wizard it would replace runs.
 add_test(NAME e2e_installer_wine
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/../e2e/with-xvfb ${CMAKE_CURRENT_LIST_DIR}/run-under-wine
                  ${CMAKE_CURRENT_LIST_DIR}/install-wine ${LUMIVANE_INSTALLER}
-                 ${LUMIVANE_UNINSTALL_KEY} ${windows_uninstaller} --files ${windows_files}
+                 ${LUMIVANE_WINDOWS_BUILD}/tests/windows/box_facts.exe ${LUMIVANE_UNINSTALL_KEY} ${windows_uninstaller} --files ${windows_files}
                  --menu ${windows_menu} --links ${windows_links})
 set_tests_properties(e2e_installer_wine PROPERTIES LABELS wine)
