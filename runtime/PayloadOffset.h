@@ -8,15 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "showfile/PayloadLayout.h"
+
 namespace lv::runtime {
 
-// The marker in front of the slot, its final zero included; it occurs exactly once in the
-// runtime executable.
-#define LV_PAYLOAD_OFFSET_MARKER "LumivanePayload"
-inline constexpr std::size_t kPayloadOffsetMarkerSize = sizeof(LV_PAYLOAD_OFFSET_MARKER);
-// The slot ends within the file's first kPayloadOffsetSlotEnd bytes: as much of a file as
-// GLib's file managers read to tell its type.
-inline constexpr std::size_t kPayloadOffsetSlotEnd = 4096;
+// The marker in front of the slot, and where the slot ends (showfile/PayloadLayout.h).
+using show::kPayloadOffsetMarkerSize;
+using show::kPayloadOffsetSlotEnd;
 
 // P as stamped into this executable.
 std::uint32_t PayloadOffset();

@@ -54,6 +54,8 @@ class ShowFileReader {
   ShowFileReader& operator=(ShowFileReader&& other) noexcept;
 
   bool IsOpen() const { return handle_ != kNoHandle; }
+  // The file's size when it was opened; 0 when none is open.
+  std::uint64_t Size() const { return IsOpen() ? size_ : 0; }
 
   // The count bytes at position; nothing when the file ends before them. The count is
   // checked against the file's size, taken when it was opened, before anything is

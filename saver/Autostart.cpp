@@ -77,8 +77,8 @@ std::string WriteAutostart(const std::string& program) {
   return platform::ReplaceSettingsFile(AutostartPath(), *entry, 0644);
 }
 
-void RemoveAutostart() {
-  ::unlink(AutostartPath().c_str());
+std::string RemoveAutostart() {
+  return platform::RemoveSettingsFile(AutostartPath());
 }
 
 }  // namespace lv::saver

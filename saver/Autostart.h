@@ -15,6 +15,7 @@ std::string AutostartPath();
 std::optional<std::string> AutostartEntry(const std::string& program);
 // Writes the entry whole or not at all; a message naming the file when it failed, else empty.
 std::string WriteAutostart(const std::string& program);
-void RemoveAutostart();
+// Removes the entry; a message naming the file when it is left, else empty.
+std::string RemoveAutostart();
 
 }  // namespace lv::saver

@@ -1,13 +1,17 @@
 #include "saver/GnomeIdle.h"
 
 #include <systemd/sd-bus.h>
+#include <systemd/sd-event.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "saver/BusCall.h"
+#include "saver/SaverLog.h"
 
 namespace lv::saver {
 namespace {
@@ -25,16 +29,28 @@ constexpr char kMonitorOwnerChanged[] =
     "interface='org.freedesktop.DBus',member='NameOwnerChanged',"
     "arg0='org.gnome.Mutter.IdleMonitor'";
 
+// A restarted shell (mutter --replace, GNOME Shell restarted on X11) gives up the idle monitor's
+// name, and the new one takes it within this time.
+constexpr std::uint64_t kOwnerReturnUsec = 30'000'000;
+
 // Mutter keeps an idle watch for good: it fires each time the idle time reaches its interval.
 // A user-active watch fires once, at the next input, and is gone. So one idle watch lives as
 // long as the source, and each idle notice adds a user-active watch for the input that ends
-// it.
+// it. When the monitor's name passes to another owner (a restarted shell), the watches are
+// made again on the new one; when nobody takes the name back within kOwnerReturnUsec, the
+// source is lost.
 class GnomeIdle final : public IdleSource {
  public:
-  GnomeIdle(sd_bus* bus, std::string owner) : Bus(sd_bus_ref(bus)), Owner(std::move(owner)) {}
+  GnomeIdle(const SessionServices& services, std::string owner)
+      : Bus(sd_bus_ref(services.SessionBus)),
+        Loop(sd_event_ref(services.Loop)),
+        Owner(std::move(owner)) {}
 
   ~GnomeIdle() override {
     RemoveWatches();
+    OwnerMatch.reset();
+    sd_event_source_disable_unref(OwnerWait);
+    sd_event_unref(Loop);
     sd_bus_unref(Bus);
   }
 
@@ -43,21 +59,17 @@ class GnomeIdle final : public IdleSource {
   bool Watch(std::chrono::milliseconds wait, IdleListener& listener, std::string& why) override {
     RemoveWatches();
     Listener = &listener;
-    sd_bus_slot* fired = nullptr;
+    Interval = static_cast<std::uint64_t>(std::max<std::int64_t>(wait.count(), 1));
     sd_bus_slot* ownerChanged = nullptr;
-    int result = sd_bus_match_signal(Bus, &fired, Owner.c_str(), kMonitorPath, kMonitorName,
-                                     "WatchFired", &GnomeIdle::OnWatchFired, this);
-    FiredMatch.reset(fired);
-    if (result >= 0)
-      result = sd_bus_add_match(Bus, &ownerChanged, kMonitorOwnerChanged,
-                                &GnomeIdle::OnOwnerChanged, this);
+    const int result = sd_bus_add_match(Bus, &ownerChanged, kMonitorOwnerChanged,
+                                        &GnomeIdle::OnOwnerChanged, this);
     OwnerMatch.reset(ownerChanged);
     if (result < 0) {
-      why = "cannot follow GNOME's idle monitor on the session bus";
+      why = std::string("cannot follow GNOME's idle monitor on the session bus: ") +
+            std::strerror(-result);
       return false;
     }
-    const auto interval = static_cast<std::uint64_t>(std::max<std::int64_t>(wait.count(), 1));
-    return AddWatch(kAddIdleWatch, IdleWatch, why, "t", interval);
+    return WatchOwner(why);
   }
 
   // Mutter's idle time knows no inhibitors: gnome-session keeps them, and the watcher follows
@@ -65,6 +77,21 @@ class GnomeIdle final : public IdleSource {
   Inhibition Inhibitor() override { return {}; }
 
  private:
+  // The idle watch (and, where the user is idle now, the user-active watch) on Owner.
+  bool WatchOwner(std::string& why) {
+    sd_bus_slot* fired = nullptr;
+    const int result = sd_bus_match_signal(Bus, &fired, Owner.c_str(), kMonitorPath, kMonitorName,
+                                           "WatchFired", &GnomeIdle::OnWatchFired, this);
+    FiredMatch.reset(fired);
+    if (result < 0) {
+      why = std::string("cannot follow GNOME's idle monitor on the session bus: ") +
+            std::strerror(-result);
+      return false;
+    }
+    if (!AddWatch(kAddIdleWatch, IdleWatch, why, "t", Interval)) return false;
+    return !Idle || AddWatch(kAddUserActiveWatch, ActiveWatch, why, "");
+  }
+
   template <class... Args>
   bool AddWatch(const BusMethod& method, std::uint32_t& id, std::string& why, const char* types,
                 Args... args) {
@@ -86,7 +113,6 @@ class GnomeIdle final : public IdleSource {
       *id = 0;
     }
     FiredMatch.reset();
-    OwnerMatch.reset();
   }
 
   static int OnWatchFired(sd_bus_message* message, void* self, sd_bus_error*) {
@@ -99,12 +125,12 @@ class GnomeIdle final : public IdleSource {
     if (id == 0) return;
     if (id == IdleWatch && ActiveWatch == 0) {
       std::string why;
-      if (!AddWatch(kAddUserActiveWatch, ActiveWatch, why, ""))
-        Listener->SourceLost(why);
-      else
-        Listener->UserIdle();
+      if (!AddWatch(kAddUserActiveWatch, ActiveWatch, why, "")) return Listener->SourceLost(why);
+      Idle = true;
+      Listener->UserIdle();
     } else if (id == ActiveWatch) {
       ActiveWatch = 0;
+      Idle = false;
       Listener->UserActive();
     }
   }
@@ -115,22 +141,50 @@ class GnomeIdle final : public IdleSource {
     const char* after = nullptr;
     auto* source = static_cast<GnomeIdle*>(self);
     if (sd_bus_message_read(message, "sss", &name, &before, &after) >= 0 && source->Owner != after)
-      source->MonitorGone();
+      source->OwnerChanged(after);
+    return 0;
+  }
+
+  // The watches went with their owner. A new owner gets them again; without one the source
+  // waits a while for the restarted shell.
+  void OwnerChanged(const std::string& owner) {
+    IdleWatch = ActiveWatch = 0;
+    FiredMatch.reset();
+    Owner = owner;
+    if (Owner.empty()) {
+      Note("GNOME's idle monitor left the session bus; waiting for it to come back");
+      sd_event_source_disable_unref(OwnerWait);
+      OwnerWait = nullptr;
+      const int result = sd_event_add_time_relative(
+          Loop, &OwnerWait, CLOCK_MONOTONIC, kOwnerReturnUsec, 0, &GnomeIdle::OnNoOwner, this);
+      if (result < 0) MonitorGone();
+      return;
+    }
+    OwnerWait = sd_event_source_disable_unref(OwnerWait);
+    Note("GNOME's idle monitor came back as " + Owner + ": watching it");
+    std::string why;
+    if (!WatchOwner(why)) Listener->SourceLost(why);
+  }
+
+  static int OnNoOwner(sd_event_source*, std::uint64_t, void* self) {
+    static_cast<GnomeIdle*>(self)->MonitorGone();
     return 0;
   }
 
   void MonitorGone() {
-    IdleWatch = ActiveWatch = 0;  // they went with their owner
-    FiredMatch.reset();
     OwnerMatch.reset();
-    Listener->SourceLost("GNOME's idle monitor left the session bus");
+    Listener->SourceLost("GNOME's idle monitor left the session bus and did not come back");
   }
 
   sd_bus* Bus;
-  std::string Owner;  // the unique name of the mutter we watch
+  sd_event* Loop;
+  std::string Owner;  // the unique name of the mutter we watch; empty while none owns it
   IdleListener* Listener = nullptr;
+  std::uint64_t Interval = 1;   // the wait in milliseconds
   std::uint32_t IdleWatch = 0;  // 0: none (mutter numbers its watches from 1)
   std::uint32_t ActiveWatch = 0;
+  bool Idle = false;                     // UserIdle said, UserActive not yet
+  sd_event_source* OwnerWait = nullptr;  // while nobody owns the name
   BusSlotPtr FiredMatch;
   BusSlotPtr OwnerMatch;
 };
@@ -141,7 +195,7 @@ std::unique_ptr<IdleSource> MakeGnomeIdle(const SessionServices& services) {
   if (!services.SessionBus) return nullptr;
   std::string owner = BusNameOwner(services.SessionBus, kMonitorName);
   if (owner.empty()) return nullptr;
-  return std::make_unique<GnomeIdle>(services.SessionBus, std::move(owner));
+  return std::make_unique<GnomeIdle>(services, std::move(owner));
 }
 
 }  // namespace lv::saver

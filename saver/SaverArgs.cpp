@@ -41,6 +41,8 @@ SaverArgs ReadSaverArgs(int argc, const char* const* argv) {
       }
     } else if (arg == "--lock-on-resume") {
       args.LockOnResume = true;
+    } else if (arg == "--verbose") {
+      args.Verbose = true;
     } else if (arg == "--uninstall") {
       command(SaverCommand::Uninstall, arg);
     } else if (arg == "--status") {
@@ -54,18 +56,22 @@ SaverArgs ReadSaverArgs(int argc, const char* const* argv) {
   const bool installOptions = waitGiven || args.LockOnResume;
   if (args.Error.empty() && installOptions && args.Command != SaverCommand::Install)
     args.Error = "--wait and --lock-on-resume go with --install";
+  if (args.Error.empty() && args.Verbose && args.Command != SaverCommand::Watch)
+    args.Error = "--verbose goes with running the watcher alone";
   return args;
 }
 
 std::string SaverUsage() {
-  return "Usage: lvsaver [--install SHOW [--wait MINUTES] [--lock-on-resume] | --uninstall |\n"
-         "                --status | --help]\n"
+  return "Usage: lvsaver [--verbose | --install SHOW [--wait MINUTES] [--lock-on-resume] |\n"
+         "                --uninstall | --status | --help]\n"
          "Lumivane's screen saver for Linux desktops: starts a show after the session has been\n"
          "idle for the wait, on GNOME, KDE Plasma and other Wayland desktops, and any X11 "
          "session.\n"
          "\n"
          "  (no arguments)     run the watcher (what the autostart entry starts at login); a\n"
          "                     second watcher ends at once\n"
+         "  --verbose          run the watcher here, in place of the running one, and log its\n"
+         "                     every decision on standard error\n"
          "  --install SHOW     make the show file SHOW the screen saver: save the settings,\n"
          "                     write the autostart entry and (re)start the watcher\n"
          "  --wait MINUTES     minutes without input before the show starts (default " +

@@ -1,5 +1,5 @@
 // lvsaver's command line, read without touching anything:
-//   lvsaver                                            runs the watcher
+//   lvsaver [--verbose]                                runs the watcher
 //   lvsaver --install SHOW [--wait MINUTES] [--lock-on-resume]
 //   lvsaver --uninstall | --status | --help
 #pragma once
@@ -17,7 +17,8 @@ struct SaverArgs {
   std::string Show;
   Milliseconds Wait = kDefaultWait;
   bool LockOnResume = false;
-  std::string Error;  // why the arguments are refused; empty when they are not
+  bool Verbose = false;  // the watcher logs its decisions
+  std::string Error;     // why the arguments are refused; empty when they are not
 };
 
 SaverArgs ReadSaverArgs(int argc, const char* const* argv);

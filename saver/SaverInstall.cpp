@@ -2,8 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <optional>
+#include <string_view>
 
 #include "InstallNames.h"
 #include "platform/Paths.h"
@@ -11,9 +16,59 @@
 #include "platform/linux/ScreenSaverInstall.h"
 #include "saver/Autostart.h"
 #include "saver/OtherSaver.h"
+#include "saver/ShowDisplay.h"
 #include "saver/WatcherKey.h"
+#include "showfile/PayloadLayout.h"
 
 namespace lv::saver {
+
+namespace {
+
+// The payload offset stamped into the show's runtime, behind the slot's marker, which lies
+// within the file's first kPayloadOffsetSlotEnd bytes; nothing when no marker lies there.
+std::optional<std::uint32_t> StampedPayloadOffset(std::ifstream& file) {
+  const std::string_view marker(LV_PAYLOAD_OFFSET_MARKER, show::kPayloadOffsetMarkerSize);
+  std::string head(show::kPayloadOffsetSlotEnd, '\0');
+  file.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(file.gcount()));
+  const auto at = head.find(marker);
+  if (at == std::string::npos || at + marker.size() + 4 > head.size()) return std::nullopt;
+  return show::GetU32(reinterpret_cast<const std::uint8_t*>(head.data()) + at + marker.size());
+}
+
+// True when the show's runtime carries a payload it can read, as the runtime checks it.
+bool HoldsPayload(const std::string& show) {
+  std::ifstream file(show, std::ios::binary);
+  const auto offset = StampedPayloadOffset(file);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(show, error);
+  if (!offset || error) return false;
+  const auto read = [&file](std::uint64_t position,
+                            std::size_t count) -> std::optional<show::Bytes> {
+    show::Bytes bytes(count);
+    file.clear();
+    if (!file.seekg(static_cast<std::streamoff>(position)) ||
+        !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count)))
+      return std::nullopt;
+    return bytes;
+  };
+  try {
+    return show::LayOutPayload(read, *offset, size).has_value();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+// True where the watcher follows the X server's idle time: neither a Wayland session nor
+// GNOME (whose idle monitor it follows, and which switches the server's own saver off itself).
+bool FollowsServerIdle() {
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+  return (wayland == nullptr || *wayland == '\0') &&
+         (desktop == nullptr || std::string_view(desktop).find("GNOME") == std::string_view::npos);
+}
+
+}  // namespace
 
 std::string CheckShowFile(const std::string& show) {
   if (show.empty()) return "No show was given";
@@ -31,6 +86,8 @@ std::string CheckShowFile(const std::string& show) {
       "\x7f"
       "ELF")
     return show + " is not a show file (shows are built by the Lumivane wizard or lvbuild)";
+  if (!HoldsPayload(show))
+    return show + " is no show or is damaged (no slides found behind its program)";
   return {};
 }
 
@@ -97,16 +154,26 @@ InstallOutcome Install(const std::string& show, Milliseconds wait, bool lockOnRe
   return outcome;
 }
 
-void Uninstall() {
-  StopWatcher();
-  RemoveAutostart();
-  RemoveSettings();
+std::vector<std::string> Uninstall() {
+  std::vector<std::string> left;
+  if (!StopWatcher()) left.push_back("The running watcher did not stop");
+  for (std::string failure : {RemoveAutostart(), RemoveSettings()})
+    if (!failure.empty()) left.push_back(std::move(failure));
+  return left;
 }
 
 SaverStatus Status() {
   SaverStatus status;
   status.Read = ReadSettings();
-  if (!status.Read.Settings.Show.empty()) status.ShowProblem = CheckShow(status.Read.Settings.Show);
+  if (!status.Read.Settings.Show.empty()) {
+    status.ShowProblem = CheckShow(status.Read.Settings.Show);
+    if (std::string why = ShowDisplayProblem(); !why.empty())
+      status.Hindrances.push_back(std::move(why));
+  }
+  if (FollowsServerIdle()) {
+    if (std::string why = ServerSaverOff(); !why.empty())
+      status.Hindrances.push_back(std::move(why));
+  }
   status.AutostartPresent = platform::FileExists(AutostartPath());
   status.WatcherRunning = WatcherRuns();
   status.XScreenSaverRunning = XScreenSaverRuns();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "saver/SaverSettings.h"
 
@@ -33,12 +34,17 @@ struct InstallOutcome {
 // Installed only once the watcher has said it took the settings.
 InstallOutcome Install(const std::string& show, Milliseconds wait, bool lockOnResume);
 
-// Stops the watcher and removes the autostart entry and the settings file.
-void Uninstall();
+// Stops the watcher and removes the autostart entry and the settings file. One message for
+// each of them that is left (the watcher runs on, a file in a read-only folder); none when
+// all are gone.
+std::vector<std::string> Uninstall();
 
 struct SaverStatus {
   SettingsRead Read;        // the settings file
   std::string ShowProblem;  // CheckShow of the installed show; empty when usable or none
+  // What keeps the installed show from coming in this session: no X display for its window,
+  // the X server's screen saver off where the watcher follows the X server's idle time.
+  std::vector<std::string> Hindrances;
   bool AutostartPresent = false;
   bool WatcherRunning = false;
   bool XScreenSaverRunning = false;  // on $DISPLAY

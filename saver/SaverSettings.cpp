@@ -14,6 +14,7 @@ namespace lv::saver {
 namespace {
 
 constexpr double kMillisecondsPerMinute = 60000.0;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r");
@@ -25,6 +26,15 @@ std::optional<bool> ParseYesNo(std::string_view text) {
   if (text == "true" || text == "yes" || text == "1") return true;
   if (text == "false" || text == "no" || text == "0") return false;
   return std::nullopt;
+}
+
+// text in quotes for a message, cut after kQuotedLength bytes.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kQuotedLength = 80;
+  std::string quoted = "\"";
+  quoted.append(text.substr(0, kQuotedLength));
+  quoted += text.size() > kQuotedLength ? "\"..." : "\"";
+  return quoted;
 }
 
 std::string SettingsFolder() {
@@ -73,11 +83,14 @@ bool FitsSettings(const std::string& show) {
          Trim(show) == show;
 }
 
-SettingsRead ParseSettings(std::string_view text, const std::string& fileName) {
+SettingsRead ParseSettings(std::string_view text, const std::string& fileName, bool cut) {
   SettingsRead read;
   read.Exists = true;
   const SaverSettings defaults;
-  std::size_t number = 0;
+  std::size_t number = 0, bad = 0;
+  // A line cut off by the limit is left out with what follows it.
+  if (cut) text = text.substr(0, text.rfind('\n') + 1);
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   while (!text.empty()) {
     const auto newline = text.find('\n');
     const std::string_view line = Trim(text.substr(0, newline));
@@ -85,18 +98,19 @@ SettingsRead ParseSettings(std::string_view text, const std::string& fileName) {
     ++number;
     if (line.empty() || line.front() == '#') continue;
     const std::string where = fileName + ", line " + std::to_string(number) + ": ";
+    const auto problem = [&](std::string message) {
+      if (++bad <= kProblemsSaid) read.Problems.push_back(std::move(message));
+    };
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) {
-      read.Problems.push_back(where + "\"" + std::string(line) +
-                              "\" is no setting (a setting is \"key = value\")");
+      problem(where + Quoted(line) + " is no setting (a setting is \"key = value\")");
       continue;
     }
     const std::string_view key = Trim(line.substr(0, equals));
     const std::string value(Trim(line.substr(equals + 1)));
     if (key == "show") {
       if (value.empty() || value.front() != '/') {
-        read.Problems.push_back(where + "the show \"" + value +
-                                "\" is not an absolute path; no show kept");
+        problem(where + "the show " + Quoted(value) + " is not an absolute path; no show kept");
         read.Settings.Show.clear();
       } else {
         read.Settings.Show = value;
@@ -105,22 +119,30 @@ SettingsRead ParseSettings(std::string_view text, const std::string& fileName) {
       if (const auto wait = ParseWaitMinutes(value)) {
         read.Settings.Wait = *wait;
       } else {
-        read.Problems.push_back(where + "the wait \"" + value + "\" is not " + WaitRule() + "; " +
-                                WaitMinutesText(defaults.Wait) + " minutes kept");
+        problem(where + "the wait " + Quoted(value) + " is not " + WaitRule() + "; " +
+                WaitMinutesText(defaults.Wait) + " minutes kept");
         read.Settings.Wait = defaults.Wait;
       }
     } else if (key == "lock-on-resume") {
       if (const auto lock = ParseYesNo(value)) {
         read.Settings.LockOnResume = *lock;
       } else {
-        read.Problems.push_back(where + "lock-on-resume \"" + value +
-                                "\" is neither true nor false; false kept");
+        problem(where + "lock-on-resume " + Quoted(value) +
+                " is neither true nor false; false kept");
         read.Settings.LockOnResume = defaults.LockOnResume;
       }
     } else {
-      read.Problems.push_back(where + "\"" + std::string(key) +
-                              "\" is no setting of the screen saver (show, wait, lock-on-resume)");
+      problem(where + Quoted(key) +
+              " is no setting of the screen saver (show, wait, lock-on-resume)");
     }
+  }
+  if (bad > kProblemsSaid) {
+    read.Problems.push_back(fileName + ": " + std::to_string(bad - kProblemsSaid) +
+                            " more bad lines");
+  }
+  if (cut) {
+    read.Problems.push_back(fileName + ": only its first " + std::to_string(kSettingsLimit / 1024) +
+                            " KiB are read (a settings file is a few lines)");
   }
   return read;
 }
@@ -136,26 +158,32 @@ SettingsRead ReadSettings() {
   const std::string path = SettingsPath();
   std::string text;
   unsigned mode = 0600;
-  if (std::string failure = platform::ReadSettingsFile(path, text, mode); !failure.empty()) {
+  if (std::string failure = platform::ReadSettingsFile(path, text, mode, kSettingsLimit + 1);
+      !failure.empty()) {
     SettingsRead read;
     read.Exists = platform::FileExists(path);
     read.Problems.push_back(std::move(failure));
     return read;
   }
   if (!platform::FileExists(path)) return {};
-  return ParseSettings(text, path);
+  const bool cut = text.size() > kSettingsLimit;
+  if (cut) text.resize(kSettingsLimit);
+  return ParseSettings(text, path, cut);
 }
 
 std::string WriteSettings(const SaverSettings& settings) {
   const std::string path = SettingsPath();
   if (!platform::EnsurePrivateFolder(SettingsFolder()))
     return "The folder " + SettingsFolder() + " could not be made";
-  return platform::ReplaceSettingsFile(path, SettingsText(settings), 0644);
+  std::string target;
+  if (std::string failure = platform::ReplacedFile(path, target); !failure.empty()) return failure;
+  return platform::ReplaceSettingsFile(target, SettingsText(settings), 0644);
 }
 
-void RemoveSettings() {
-  ::unlink(SettingsPath().c_str());
-  ::rmdir(SettingsFolder().c_str());
+std::string RemoveSettings() {
+  std::string failure = platform::RemoveSettingsFile(SettingsPath());
+  ::rmdir(SettingsFolder().c_str());  // kept while anything else is in it
+  return failure;
 }
 
 }  // namespace lv::saver

@@ -1,8 +1,11 @@
 // The watcher's settings, one file per user: $XDG_CONFIG_HOME/lumivane/saver.conf. Lines of
 // "key = value": "show" (the show file's absolute path), "wait" (minutes without input before
 // the show starts; a decimal, so 0.05 is three seconds) and "lock-on-resume" (true or false).
-// Blank lines and lines starting with "#" are comments. lvsaver reads the file; Install
-// (lvsaver --install, the wizard's Screen Saver settings) writes it.
+// Blank lines and lines starting with "#" are comments; a byte-order mark before the first line
+// is passed over. A settings file is a few lines: only its first kSettingsLimit bytes are read,
+// and at most kProblemsSaid bad lines are named. lvsaver reads the file; Install (lvsaver
+// --install, the wizard's Screen Saver settings) writes it, through a symbolic link there into
+// the file it leads to.
 #pragma once
 
 #include <chrono>
@@ -20,6 +23,9 @@ inline constexpr Milliseconds kDefaultWait = std::chrono::minutes(10);
 // minutes.
 inline constexpr Milliseconds kShortestWait = std::chrono::seconds(1);
 inline constexpr Milliseconds kLongestWait = std::chrono::minutes(9999);
+
+inline constexpr std::size_t kSettingsLimit = 64 * 1024;
+inline constexpr std::size_t kProblemsSaid = 10;
 
 struct SaverSettings {
   std::string Show;  // empty: no show installed
@@ -49,8 +55,9 @@ std::string WaitRule();
 // True when the path can be kept in the settings file and read back the same: no control
 // character (a line break), and no space or tab at its end.
 bool FitsSettings(const std::string& show);
-// The settings a file's text holds; fileName names it in the problems.
-SettingsRead ParseSettings(std::string_view text, const std::string& fileName);
+// The settings a file's text holds; fileName names it in the problems. cut: the text is the
+// file's first kSettingsLimit bytes and more follows.
+SettingsRead ParseSettings(std::string_view text, const std::string& fileName, bool cut = false);
 // The text of a settings file holding settings.
 std::string SettingsText(const SaverSettings& settings);
 
@@ -60,6 +67,7 @@ SettingsRead ReadSettings();
 // folder when missing. A message naming the file when it failed; empty when written.
 std::string WriteSettings(const SaverSettings& settings);
 // Removes the settings file (and the product's configuration folder when that is empty then).
-void RemoveSettings();
+// A message naming the file when it is left; empty when it is gone.
+std::string RemoveSettings();
 
 }  // namespace lv::saver

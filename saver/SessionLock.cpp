@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
+
+#include "saver/SaverLog.h"
 
 namespace lv::saver {
 namespace {
@@ -33,20 +36,30 @@ std::string SessionId(sd_bus* system) {
   return result;
 }
 
+// Follows a signal into slot; a failure is said, since the show could then run over the lock
+// the signal announces.
+void MatchSignal(sd_bus* bus, BusSlotPtr& slot, const char* sender, const char* path,
+                 const char* interface, const char* member, sd_bus_message_handler_t handler,
+                 void* self) {
+  sd_bus_slot* made = nullptr;
+  const int result =
+      sd_bus_match_signal(bus, &made, sender, path, interface, member, handler, self);
+  slot.reset(made);
+  if (result < 0) {
+    Say(std::string("cannot follow ") + interface + "." + member + ": " + std::strerror(-result) +
+        "; a show may stay up when the session locks");
+  }
+}
+
 }  // namespace
 
 SessionLock::SessionLock(const SessionServices& services, std::function<void(bool)> changed)
     : Changed(std::move(changed)) {
   if (services.SessionBus != nullptr) {
-    sd_bus_slot* gnome = nullptr;
-    sd_bus_slot* freedesktop = nullptr;
-    sd_bus_match_signal(services.SessionBus, &gnome, nullptr, nullptr, "org.gnome.ScreenSaver",
-                        "ActiveChanged", &SessionLock::OnGnomeActive, this);
-    sd_bus_match_signal(services.SessionBus, &freedesktop, nullptr, nullptr,
-                        "org.freedesktop.ScreenSaver", "ActiveChanged",
-                        &SessionLock::OnFreedesktopActive, this);
-    Slots[0].reset(gnome);
-    Slots[1].reset(freedesktop);
+    MatchSignal(services.SessionBus, Slots[0], nullptr, nullptr, "org.gnome.ScreenSaver",
+                "ActiveChanged", &SessionLock::OnGnomeActive, this);
+    MatchSignal(services.SessionBus, Slots[1], nullptr, nullptr, "org.freedesktop.ScreenSaver",
+                "ActiveChanged", &SessionLock::OnFreedesktopActive, this);
   }
   FollowLogind(services.Loop);
 }
@@ -71,18 +84,12 @@ void SessionLock::FollowLogind(sd_event* loop) {
     System = sd_bus_flush_close_unref(System);
     return;
   }
-  sd_bus_slot* lock = nullptr;
-  sd_bus_slot* unlock = nullptr;
-  sd_bus_slot* properties = nullptr;
-  sd_bus_match_signal(System, &lock, kLogind, path, kSessionInterface, "Lock", &SessionLock::OnLock,
-                      this);
-  sd_bus_match_signal(System, &unlock, kLogind, path, kSessionInterface, "Unlock",
-                      &SessionLock::OnUnlock, this);
-  sd_bus_match_signal(System, &properties, kLogind, path, "org.freedesktop.DBus.Properties",
-                      "PropertiesChanged", &SessionLock::OnLogindProperties, this);
-  Slots[2].reset(lock);
-  Slots[3].reset(unlock);
-  Slots[4].reset(properties);
+  MatchSignal(System, Slots[2], kLogind, path, kSessionInterface, "Lock", &SessionLock::OnLock,
+              this);
+  MatchSignal(System, Slots[3], kLogind, path, kSessionInterface, "Unlock", &SessionLock::OnUnlock,
+              this);
+  MatchSignal(System, Slots[4], kLogind, path, "org.freedesktop.DBus.Properties",
+              "PropertiesChanged", &SessionLock::OnLogindProperties, this);
   int locked = 0;
   if (sd_bus_get_property_trivial(System, kLogind, path, kSessionInterface, "LockedHint", nullptr,
                                   'b', &locked) >= 0) {

@@ -7,15 +7,17 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/linux/Shell.h"
+#include "saver/SaverLog.h"
 
 extern char** environ;
 
 namespace lv::saver {
 
-ShowProcess::ShowProcess(sd_event* loop, std::function<void()> ended)
+ShowProcess::ShowProcess(sd_event* loop, std::function<void(const ShowExit&)> ended)
     : Loop(sd_event_ref(loop)), Ended(std::move(ended)) {}
 
 ShowProcess::~ShowProcess() {
@@ -59,6 +61,7 @@ bool ShowProcess::Start(const std::string& show, std::string& why) {
     return false;
   }
   Pid = pid;
+  Note("show started: " + show + " (pid " + std::to_string(pid) + ")");
   return true;
 }
 
@@ -66,15 +69,18 @@ void ShowProcess::Stop() {
   if (Pid > 0) ::kill(Pid, SIGTERM);
 }
 
-int ShowProcess::OnExit(sd_event_source*, const siginfo_t*, void* self) {
+int ShowProcess::OnExit(sd_event_source*, const siginfo_t* info, void* self) {
   auto* process = static_cast<ShowProcess*>(self);
+  const ShowExit exit{info->si_code != CLD_EXITED, info->si_status};
+  Note("show (pid " + std::to_string(process->Pid) + ") ended: " + ShowExitText(exit));
   process->Pid = -1;
-  process->Ended();
+  process->Ended(exit);
   return 0;
 }
 
 void LockThisSession() {
-  platform::SpawnDetached({"loginctl", "lock-session"});
+  if (!platform::SpawnDetached({"loginctl", "lock-session"}))
+    Say("The session could not be locked: loginctl could not be started");
 }
 
 }  // namespace lv::saver

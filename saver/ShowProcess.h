@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+#include "saver/Watcher.h"
+
 struct sd_event;
 struct sd_event_source;
 
@@ -19,7 +21,7 @@ namespace lv::saver {
 class ShowProcess {
  public:
   // ended() runs on the loop when the show's process has ended. SIGCHLD must be blocked.
-  ShowProcess(sd_event* loop, std::function<void()> ended);
+  ShowProcess(sd_event* loop, std::function<void(const ShowExit&)> ended);
   ~ShowProcess();
   ShowProcess(const ShowProcess&) = delete;
   ShowProcess& operator=(const ShowProcess&) = delete;
@@ -31,7 +33,7 @@ class ShowProcess {
   static int OnExit(sd_event_source* source, const siginfo_t* info, void* self);
 
   sd_event* Loop;
-  std::function<void()> Ended;
+  std::function<void(const ShowExit&)> Ended;
   sd_event_source* Child = nullptr;
   pid_t Pid = -1;
 };

@@ -14,7 +14,8 @@
 // - New settings (Apply) take effect at once; everything the watcher holds stays.
 // - The show ends by itself on input; the next full wait without input starts it again.
 // - The session locks or blanks: the watcher ends its show, and starts none while it stays so.
-// - Lock on resume: when the show has ended by input, the session is locked.
+// - Lock on resume: when the show has ended by input, the session is locked (not after a show
+//   that failed, was killed or was ended by the watcher).
 // - The idle source is lost: the show ends and the watcher quits.
 #pragma once
 
@@ -24,6 +25,14 @@
 #include "saver/SaverSettings.h"
 
 namespace lv::saver {
+
+// How the show's process ended: its exit status, or the signal that ended it.
+struct ShowExit {
+  bool Signalled = false;
+  int Code = 0;
+};
+// "exit status 3", "signal SIGKILL".
+std::string ShowExitText(const ShowExit& exit);
 
 class WatcherEffects {
  public:
@@ -63,8 +72,9 @@ class Watcher : public IdleListener {
   void SourceLost(const std::string& why) override;
   // The session was locked or blanked (true), or is neither any longer (false).
   void SessionLocked(bool locked);
-  // The show's process has ended.
-  void ShowEnded();
+  // The show's process has ended. Only a show that ended by itself with exit status 0 ended
+  // on the user's input; one that failed or was killed by a signal is said, and locks nothing.
+  void ShowEnded(const ShowExit& exit = {});
   // The last inhibition the session told of has ended (UnInhibit, its holder gone).
   void InhibitionEnded();
   // The recheck ArmRecheck asked for is due.

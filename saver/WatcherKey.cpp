@@ -1,6 +1,8 @@
 #include "saver/WatcherKey.h"
 
 #include <sys/socket.h>
+#include <syslog.h>
+#include <systemd/sd-journal.h>
 #include <unistd.h>
 
 #include <functional>
@@ -156,8 +158,12 @@ ReloadAnswer ReloadWatcher() {
 
 std::string StartWatcher(const std::string& program) {
   if (std::string problem = WatcherKeyProblem(); !problem.empty()) return problem;
-  if (!platform::SpawnDetached({program}))
-    return "The watcher " + program + " could not be started";
+  // It keeps none of its starter's files: its messages go to the journal (or nowhere where
+  // there is none), as a watcher's started at login do.
+  const int journal = sd_journal_stream_fd("lvsaver", LOG_INFO, 0);
+  const bool started = platform::SpawnDaemon({program}, journal);
+  if (journal >= 0) ::close(journal);
+  if (!started) return "The watcher " + program + " could not be started";
   if (!WaitUntil(WatcherRuns, std::chrono::seconds(5))) {
     if (std::string problem = WatcherKeyProblem(); !problem.empty()) return problem;
     return "The watcher " + program + " ended at once: it found no idle source in this session";

@@ -14,15 +14,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "builder/TerminalText.h"
 #include "saver/Autostart.h"
 #include "saver/ChooseSource.h"
 #include "saver/OtherSaver.h"
 #include "saver/SaverArgs.h"
 #include "saver/SaverInstall.h"
+#include "saver/SaverLog.h"
 #include "saver/ScreenSaverInhibits.h"
 #include "saver/SessionLock.h"
 #include "saver/SessionManagerInhibits.h"
+#include "saver/ShowDisplay.h"
 #include "saver/ShowProcess.h"
 #include "saver/Watcher.h"
 #include "saver/WatcherKey.h"
@@ -32,17 +36,15 @@ namespace {
 
 using namespace lv::saver;
 
-void Say(const std::string& text) {
-  std::fprintf(stderr, "lvsaver: %s\n", text.c_str());
-}
-
 // The watcher's event loop and the session bus attached to it (no bus where the session has
 // none).
 class Session {
  public:
   Session() {
     if (sd_event_default(&Loop) < 0) Loop = nullptr;
-    if (Loop == nullptr || sd_bus_open_user(&Bus) < 0 || sd_bus_attach_event(Bus, Loop, 0) < 0)
+    // The watcher ends with the session bus (the session has ended).
+    if (Loop == nullptr || sd_bus_open_user(&Bus) < 0 || sd_bus_attach_event(Bus, Loop, 0) < 0 ||
+        sd_bus_set_exit_on_disconnect(Bus, 1) < 0)
       Bus = sd_bus_flush_close_unref(Bus);
   }
   ~Session() {
@@ -89,7 +91,10 @@ class SystemEffects final : public WatcherEffects {
   ~SystemEffects() override { sd_event_source_disable_unref(Recheck); }
   SystemEffects(const SystemEffects&) = delete;
   SystemEffects& operator=(const SystemEffects&) = delete;
-  std::string ShowProblem(const std::string& show) override { return CheckShow(show); }
+  std::string ShowProblem(const std::string& show) override {
+    std::string problem = CheckShow(show);
+    return problem.empty() ? ShowDisplayProblem() : problem;
+  }
   bool OtherSaverRuns() override { return XScreenSaverRuns(); }
   bool StartShow(const std::string& show, std::string& why) override {
     return Show.Start(show, why);
@@ -104,16 +109,16 @@ class SystemEffects final : public WatcherEffects {
                      : sd_event_source_set_time_relative(Recheck, usec);
     if (result >= 0) result = sd_event_source_set_enabled(Recheck, SD_EVENT_ONESHOT);
     if (result < 0)
-      ::Say(std::string("cannot set the timer to ask again about inhibitions: ") +
-            std::strerror(-result) + "; the next try is at the next idle");
+      lv::saver::Say(std::string("cannot set the timer to ask again about inhibitions: ") +
+                     std::strerror(-result) + "; the next try is at the next idle");
   }
   void CancelRecheck() override {
     if (Recheck != nullptr) sd_event_source_set_enabled(Recheck, SD_EVENT_OFF);
   }
   void LockSession() override { LockThisSession(); }
-  void Say(const std::string& text) override { ::Say(text); }
+  void Say(const std::string& text) override { lv::saver::Say(text); }
   void Quit(const std::string& why) override {
-    ::Say(why);
+    lv::saver::Say(why);
     sd_event_exit(Loop, 1);
   }
 
@@ -130,7 +135,8 @@ class SystemEffects final : public WatcherEffects {
   sd_event_source* Recheck = nullptr;
 };
 
-int OnQuitSignal(sd_event_source* source, const signalfd_siginfo*, void* watcher) {
+int OnQuitSignal(sd_event_source* source, const signalfd_siginfo* info, void* watcher) {
+  Note("ending on " + ShowExitText({true, static_cast<int>(info->ssi_signo)}));
   static_cast<Watcher*>(watcher)->Stop();
   return sd_event_exit(sd_event_source_get_event(source), 0);
 }
@@ -179,11 +185,17 @@ int OnRequest(sd_event_source* source, int, std::uint32_t, void* self) {
     case WatcherRequest::Quit:
       break;
   }
+  Note("ending: asked to quit");
   requests->Watching.Stop();
   return sd_event_exit(sd_event_source_get_event(source), 0);
 }
 
 int RunWatcher() {
+  // A watcher run by hand to see its decisions takes the place of the running one.
+  if (Verbose() && !StopWatcher()) {
+    Say("the running watcher did not stop");
+    return 1;
+  }
   WatcherKey key;
   if (!key.Held()) {
     if (const std::string problem = key.Problem(); !problem.empty()) {
@@ -226,7 +238,7 @@ int RunWatcher() {
     return 1;
   }
   Watcher* watching = nullptr;
-  ShowProcess show(session.Loop, [&watching] { watching->ShowEnded(); });
+  ShowProcess show(session.Loop, [&watching](const ShowExit& exit) { watching->ShowEnded(exit); });
   SessionInhibits inhibits(session.Services(), *source,
                            [&watching] { watching->InhibitionEnded(); });
   if (source->ServesScreenSaverName())
@@ -237,10 +249,23 @@ int RunWatcher() {
   watching = &watcher;
   SessionLock lock(session.Services(), [&watcher](bool locked) { watcher.SessionLocked(locked); });
   Requests requests{key, watcher, effects};
-  for (int signal : {SIGTERM, SIGINT})
-    sd_event_add_signal(session.Loop, nullptr, signal, OnQuitSignal, &watcher);
-  sd_event_add_signal(session.Loop, nullptr, SIGHUP, OnReloadSignal, &requests);
-  sd_event_add_io(session.Loop, nullptr, key.Fd(), EPOLLIN, OnRequest, &requests);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    const int result =
+        signal == SIGHUP
+            ? sd_event_add_signal(session.Loop, nullptr, signal, OnReloadSignal, &requests)
+            : sd_event_add_signal(session.Loop, nullptr, signal, OnQuitSignal, &watcher);
+    if (result < 0) {
+      Say(std::string("cannot take signal SIG") + ::sigabbrev_np(signal) + ": " +
+          std::strerror(-result));
+      return 1;
+    }
+  }
+  if (const int result =
+          sd_event_add_io(session.Loop, nullptr, key.Fd(), EPOLLIN, OnRequest, &requests);
+      result < 0) {
+    Say(std::string("cannot listen for requests: ") + std::strerror(-result));
+    return 1;
+  }
 
   std::string why;
   if (!watcher.Start(why)) {
@@ -262,17 +287,22 @@ std::string YesNo(bool yes) {
 int PrintStatus() {
   const SaverStatus status = Status();
   const SaverSettings& settings = status.Read.Settings;
-  std::printf("Show: %s\n", settings.Show.empty() ? "none installed" : settings.Show.c_str());
-  if (!status.ShowProblem.empty()) std::printf("  %s\n", status.ShowProblem.c_str());
-  std::printf("Wait: %s minutes\nLock on resume: %s\n", WaitMinutesText(settings.Wait).c_str(),
-              YesNo(settings.LockOnResume).c_str());
-  for (const auto& problem : status.Read.Problems) std::printf("  %s\n", problem.c_str());
-  std::printf("Autostart entry: %s\n", status.AutostartPresent ? AutostartPath().c_str() : "none");
+  // Printed escaped, as every message is: the file may hold anything.
+  const auto line = [](const std::string& text) {
+    std::printf("%s\n", lv::TerminalText(text).c_str());
+  };
+  line("Show: " + (settings.Show.empty() ? std::string("none installed") : settings.Show));
+  if (!status.ShowProblem.empty()) line("  " + status.ShowProblem);
+  line("Wait: " + WaitMinutesText(settings.Wait) + " minutes");
+  line("Lock on resume: " + YesNo(settings.LockOnResume));
+  for (const auto& problem : status.Read.Problems) line("  " + problem);
+  line("Autostart entry: " + (status.AutostartPresent ? AutostartPath() : std::string("none")));
   Session session;
   const auto source = ChooseIdleSource(session.Services());
-  std::printf("Idle source: %s\n", source ? source->Name().c_str() : "none in this session");
-  std::printf("xscreensaver runs here: %s\nWatcher runs: %s\n",
-              YesNo(status.XScreenSaverRunning).c_str(), YesNo(status.WatcherRunning).c_str());
+  line("Idle source: " + (source ? source->Name() : std::string("none in this session")));
+  line("xscreensaver runs here: " + YesNo(status.XScreenSaverRunning));
+  line("Watcher runs: " + YesNo(status.WatcherRunning));
+  for (const auto& hindrance : status.Hindrances) line("No show here: " + hindrance);
   return 0;
 }
 
@@ -284,15 +314,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lvsaver: %s\n%s", args.Error.c_str(), SaverUsage().c_str());
     return 2;
   }
+  SetVerbose(args.Verbose);
   switch (args.Command) {
     case SaverCommand::Help:
       std::printf("%s", SaverUsage().c_str());
       return 0;
     case SaverCommand::Status:
       return PrintStatus();
-    case SaverCommand::Uninstall:
-      Uninstall();
-      return 0;
+    case SaverCommand::Uninstall: {
+      const std::vector<std::string> left = Uninstall();
+      for (const auto& what : left) Say(what);
+      return left.empty() ? 0 : 1;
+    }
     case SaverCommand::Install: {
       const InstallOutcome outcome = Install(args.Show, args.Wait, args.LockOnResume);
       if (!outcome.Message.empty()) Say(outcome.Message);

@@ -75,6 +75,9 @@ QString StatusText(const lv::saver::SaverStatus& status, const std::string& show
   if (status.XScreenSaverRunning) {
     text += QStringLiteral(" xscreensaver runs here and starts it after its own wait.");
   }
+  for (const std::string& hindrance : status.Hindrances) {
+    text += QLatin1Char(' ') + Sentence(hindrance);
+  }
   for (const std::string& problem : status.Read.Problems) {
     text += QLatin1Char(' ') + Sentence(problem);
   }

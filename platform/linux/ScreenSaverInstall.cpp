@@ -214,15 +214,9 @@ std::optional<std::string> InstallScreenSaver(const std::string& showFile) {
 
   // A link there, as dotfile managers make, is followed: the file it leads to is replaced in
   // its own folder and the link stays. One that leads nowhere is refused, not replaced.
-  std::string target = prefsPath;
-  if (std::filesystem::is_symlink(std::filesystem::symlink_status(prefsPath, error))) {
-    target = std::filesystem::canonical(prefsPath, error).string();
-    if (error == std::errc::no_such_file_or_directory) {
-      return notInstalled + prefsPath + " is a symbolic link to " +
-             std::filesystem::read_symlink(prefsPath, error).string() + ", which does not exist";
-    }
-    if (error) return notInstalled + prefsPath + " is a symbolic link: " + error.message();
-  }
+  std::string target;
+  if (auto failure = ReplacedFile(prefsPath, target); !failure.empty())
+    return notInstalled + failure;
 
   // Never written over a file that could not be read whole; an empty one is no settings yet.
   std::string prefs;

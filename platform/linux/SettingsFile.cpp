@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace lv::platform {
 namespace {
@@ -29,7 +31,8 @@ bool WriteAll(int fd, std::string_view text) {
 
 }  // namespace
 
-std::string ReadSettingsFile(const std::string& path, std::string& text, unsigned& mode) {
+std::string ReadSettingsFile(const std::string& path, std::string& text, unsigned& mode,
+                             std::size_t limit) {
   text.clear();
   // Opened without blocking, so a FIFO with no writer answers at once, and looked at before
   // anything is read from it.
@@ -43,7 +46,8 @@ std::string ReadSettingsFile(const std::string& path, std::string& text, unsigne
   mode = st.st_mode & 07777;
   std::string failure;
   char buffer[16384];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+  for (ssize_t n; text.size() < limit &&
+                  (n = ::read(fd, buffer, std::min(sizeof buffer, limit - text.size()))) != 0;) {
     if (n > 0) {
       text.append(buffer, static_cast<std::size_t>(n));
     } else if (errno != EINTR) {
@@ -53,6 +57,19 @@ std::string ReadSettingsFile(const std::string& path, std::string& text, unsigne
   }
   ::close(fd);
   return failure;
+}
+
+std::string ReplacedFile(const std::string& path, std::string& target) {
+  target = path;
+  std::error_code error;
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) return {};
+  target = std::filesystem::canonical(path, error).string();
+  if (error == std::errc::no_such_file_or_directory) {
+    return path + " is a symbolic link to " + std::filesystem::read_symlink(path, error).string() +
+           ", which does not exist";
+  }
+  if (error) return path + " is a symbolic link: " + error.message();
+  return {};
 }
 
 std::string ReplaceSettingsFile(const std::string& path, std::string_view text, unsigned mode) {
@@ -76,6 +93,11 @@ std::string ReplaceSettingsFile(const std::string& path, std::string_view text, 
     failure = Failure("cannot replace", path);
   if (!failure.empty()) ::unlink(temp.c_str());
   return failure;
+}
+
+std::string RemoveSettingsFile(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
+  return Failure("cannot remove", path);
 }
 
 }  // namespace lv::platform

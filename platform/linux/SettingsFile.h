@@ -9,10 +9,17 @@
 namespace lv::platform {
 
 // Reads the file at path (a symbolic link there is followed) into text, and its permission
-// bits into mode. A missing file reads as empty and leaves mode as it is. Anything that is not
-// a regular file (a folder, a FIFO, a device) is refused without being waited on. Returns a
-// message naming the file when it could not be read; empty when it was.
-std::string ReadSettingsFile(const std::string& path, std::string& text, unsigned& mode);
+// bits into mode: its first limit bytes, no more, so a huge file costs no more than that. A
+// missing file reads as empty and leaves mode as it is. Anything that is not a regular file (a
+// folder, a FIFO, a device) is refused without being waited on. Returns a message naming the
+// file when it could not be read; empty when it was.
+std::string ReadSettingsFile(const std::string& path, std::string& text, unsigned& mode,
+                             std::size_t limit = std::string::npos);
+
+// The file that replacing path must replace: path itself, or, where path is a symbolic link
+// (as dotfile managers make), the file it leads to, so that the link stays. A message when
+// the link leads nowhere or cannot be followed; empty otherwise.
+std::string ReplacedFile(const std::string& path, std::string& target);
 
 // Replaces the file at path with text, with the permission bits mode. A read-only file (its
 // owner's write bit clear, or one this user may not write) is refused, root or not. The text
@@ -21,5 +28,9 @@ std::string ReadSettingsFile(const std::string& path, std::string& text, unsigne
 // whole until the new one is complete. Returns a message naming the file when it failed
 // (nothing is left behind then); empty when it was replaced.
 std::string ReplaceSettingsFile(const std::string& path, std::string_view text, unsigned mode);
+
+// Removes the file at path (a symbolic link there, not what it leads to). A message naming the
+// file when it is left; empty when it is gone (or was never there).
+std::string RemoveSettingsFile(const std::string& path);
 
 }  // namespace lv::platform

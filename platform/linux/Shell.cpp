@@ -153,7 +153,12 @@ bool ProgramOnPath(const std::string& name) {
   return false;
 }
 
-bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workdir) {
+namespace {
+
+// SpawnDetached; with standard files given (input, output, error), those take the place of
+// ours in the process.
+bool Spawn(const std::vector<std::string>& argv, const std::string& workdir,
+           const int* standard = nullptr) {
   if (argv.empty()) return false;
   // Everything the child needs is prepared before fork: after it only async-signal-safe
   // calls are made.
@@ -178,6 +183,9 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& work
     ::setsid();
     // The grandchild is adopted by init: no zombie here.
     if (const pid_t grandchild = ::fork(); grandchild != 0) ::_exit(grandchild < 0 ? 1 : 0);
+    bool ready = true;
+    for (int fd = STDIN_FILENO; standard != nullptr && fd <= STDERR_FILENO; ++fd)
+      ready = ready && ::dup2(standard[fd], fd) == fd;
     // It gets standard input, output and error, and none of the starter's other files.
     ::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
     // Nor the signals its starter blocks (the watcher blocks those its event loop takes) or
@@ -186,7 +194,7 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& work
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     ::signal(SIGPIPE, SIG_DFL);
-    if (dir == nullptr || ::chdir(dir) == 0) {
+    if (ready && (dir == nullptr || ::chdir(dir) == 0)) {
       if (search) {
         ::execvp(args[0], args.data());
       } else {
@@ -207,6 +215,21 @@ bool SpawnDetached(const std::vector<std::string>& argv, const std::string& work
   }
   ::close(failed[0]);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+}
+
+}  // namespace
+
+bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workdir) {
+  return Spawn(argv, workdir);
+}
+
+bool SpawnDaemon(const std::vector<std::string>& argv, int errorFile) {
+  const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0) return false;
+  const int standard[] = {null, null, errorFile >= 0 ? errorFile : null};
+  const bool started = Spawn(argv, {}, standard);
+  ::close(null);
+  return started;
 }
 
 }  // namespace lv::platform

@@ -39,4 +39,9 @@ bool ProgramOnPath(const std::string& name);
 // program (not found, not executable, no such workdir).
 bool SpawnDetached(const std::vector<std::string>& argv, const std::string& workdir = {});
 
+// As SpawnDetached, but the process keeps no file of ours at all: standard input and output
+// are /dev/null and standard error is errorFile (/dev/null too when it is -1), so that a
+// caller that reads our output to its end (out=$(...)) is not kept waiting by it.
+bool SpawnDaemon(const std::vector<std::string>& argv, int errorFile);
+
 }  // namespace lv::platform

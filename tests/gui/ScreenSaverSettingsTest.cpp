@@ -21,6 +21,7 @@
 #include "saver/WatcherKey.h"
 #include "tests/gui/WizardChecks.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ShowFixtures.h"
 #include "wizard/Dialogs.h"
 #include "wizard/Finish.h"
 #include "wizard/ScreenSaverSettings.h"
@@ -70,9 +71,9 @@ class ScreenSaverSettingsTest : public QObject {
     fs::create_directories(installFolder);
     fs::copy_file(FAKE_WATCHER, installFolder / lv::names::kSaverProgram);
     lv::platform::UseInstallFolder(installFolder.string() + "/");
-    // A show as the settings take it: a program of this system.
+    // A show as the settings take it: a program of this system with a payload behind it.
     show = scratch->path() / "Beach show.scr";
-    lv::fixtures::WriteFile(show, {0x7f, 'E', 'L', 'F', 2, 1, 1});
+    lv::fixtures::WriteFile(show, lv::testing::ShowFileBytes());
     fs::permissions(show, fs::perms::owner_all);
     calls.clear();
     lv::platform::SetShellHandler(

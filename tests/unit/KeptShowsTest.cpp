@@ -11,6 +11,7 @@
 
 #include "saver/KeptShows.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ShowFixtures.h"
 
 namespace lv::testing {
 namespace {
@@ -18,8 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace saver;
 
-const fixtures::Bytes kShow = {0x7f, 'E', 'L', 'F', 2, 1, 1, 0, 'a'};
-const fixtures::Bytes kOtherShow = {0x7f, 'E', 'L', 'F', 2, 1, 1, 0, 'b'};
+// Two shows as the builder writes them, their slides of two colours.
+const fixtures::Bytes kShow =
+    ShowFileBytes(Payload({{0, 1, 0x0000FF}}, {{0xFF, 0xD8, 0xFF, 0xD9}}));
+const fixtures::Bytes kOtherShow =
+    ShowFileBytes(Payload({{0, 1, 0x00FF00}}, {{0xFF, 0xD8, 0xFF, 0xD9}}));
 constexpr auto kReceived = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                            fs::perms::others_read;  // 0644
 

@@ -8,6 +8,7 @@
 #include "platform/System.h"
 #include "saver/SaverInstall.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ShowFixtures.h"
 
 namespace lv::testing {
 namespace {
@@ -42,16 +43,29 @@ TEST_P(SaverCheckShow, SaysWhyAFileCannotBeTheScreenSaver) {
   }
 }
 
+const fixtures::Bytes kShow = ShowFileBytes();
 const fixtures::Bytes kElf = {0x7f, 'E', 'L', 'F', 2, 1, 1, 0};
+
+// The show cut short inside its payload's header, and a runtime without a payload.
+fixtures::Bytes Head(fixtures::Bytes bytes, std::size_t count) {
+  bytes.resize(count);
+  return bytes;
+}
+const std::size_t kPayloadAt =
+    kShow.size() - Payload({{0, 1, 0}}, {{0xFF, 0xD8, 0xFF, 0xD9}}).size();
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SaverCheckShow,
-    ::testing::Values(ShowCase{"Beach.scr", kElf, true, ""},
-                      ShowCase{"Beach.scr", kElf, false, "cannot be run"},
-                      ShowCase{"Beach.scr", {'M', 'Z', 0x90, 0}, true, "a show for Windows"},
-                      ShowCase{"Beach.scr", {'#', '!', '/', 'b'}, true, "is not a show file"},
-                      ShowCase{"Beach.scr", {0x7f}, true, "is not a show file"},
-                      ShowCase{"Folder.scr", {}, true, "is not a show file"}),
+    ::testing::Values(
+        ShowCase{"Beach.scr", kShow, true, ""},
+        ShowCase{"Beach.scr", kShow, false, "cannot be run"},
+        ShowCase{"Beach.scr", kElf, true, "is no show or is damaged"},
+        ShowCase{"Beach.scr", Head(kShow, kPayloadAt), true, "is no show or is damaged"},
+        ShowCase{"Beach.scr", Head(kShow, kPayloadAt + 5), true, "is no show or is damaged"},
+        ShowCase{"Beach.scr", {'M', 'Z', 0x90, 0}, true, "a show for Windows"},
+        ShowCase{"Beach.scr", {'#', '!', '/', 'b'}, true, "is not a show file"},
+        ShowCase{"Beach.scr", {0x7f}, true, "is not a show file"},
+        ShowCase{"Folder.scr", {}, true, "is not a show file"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(SaverCheckShow, AMissingShowIsNamed) {
@@ -64,7 +78,7 @@ TEST(SaverInstall, ARefusalChangesNothing) {
   fixtures::TempDir dir;
   ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
   const fs::path show = dir / "Beach.scr";
-  fixtures::WriteFile(show, kElf);
+  fixtures::WriteFile(show, kShow);
   fs::permissions(show, fs::perms::owner_all);
   const fs::path spaced = dir / "Beach.scr ";
   fs::copy_file(show, spaced);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -105,8 +106,90 @@ TEST(SaverSettingsFile, WrittenWholeAndReadBackWithCommentsAndCrlfLines) {
   EXPECT_EQ(read.Settings.Show, "/a b.scr");
   EXPECT_EQ(read.Settings.Wait, milliseconds(30000));
 
-  RemoveSettings();
+  EXPECT_EQ(RemoveSettings(), "");
   EXPECT_FALSE(std::filesystem::exists(home / "lumivane"));
+  ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// Files no settings window writes: a settings file is a few lines, so whatever the file holds
+// costs no more than reading its first kSettingsLimit bytes, and says a few lines at most.
+struct OddFileCase {
+  const char* name;
+  std::string head;      // the file's first bytes
+  std::uintmax_t size;   // the file's size: the head, then zero bytes up to it
+  const char* show;      // the show kept
+  std::size_t problems;  // how many messages
+  const char* problem;   // a piece of the last message; empty: none
+};
+
+class SaverSettingsOddFile : public ::testing::TestWithParam<OddFileCase> {};
+
+TEST_P(SaverSettingsOddFile, IsReadWithinTheLimitAndSaysLittle) {
+  const OddFileCase& c = GetParam();
+  fixtures::TempDir home;
+  ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+  std::filesystem::create_directories(home / "lumivane");
+  const auto path = home / "lumivane/saver.conf";
+  std::ofstream(path, std::ios::binary) << c.head;
+  if (c.size > c.head.size()) std::filesystem::resize_file(path, c.size);
+  const SettingsRead read = ReadSettings();
+  EXPECT_EQ(read.Settings.Show, c.show);
+  ASSERT_EQ(read.Problems.size(), c.problems) << c.name;
+  if (c.problems > 0) {
+    EXPECT_NE(read.Problems.back().find(c.problem), std::string::npos) << read.Problems.back();
+    for (const auto& problem : read.Problems) EXPECT_LT(problem.size(), 400u) << c.name;
+  }
+  ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// Random bytes, the same in every run.
+std::string Noise(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = 12345;
+  for (auto& byte : bytes) byte = static_cast<char>((state = state * 1103515245 + 12345) >> 23);
+  return bytes;
+}
+
+std::string ShortBadLines(std::size_t size) {
+  std::string lines;
+  while (lines.size() < size) lines += "x\n";
+  return lines;
+}
+
+constexpr std::uintmax_t kMiB = 1024 * 1024;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaverSettingsOddFile,
+    ::testing::Values(
+        OddFileCase{"ByteOrderMark", "\xEF\xBB\xBFshow = /s/Beach.scr\n", 0, "/s/Beach.scr", 0, ""},
+        OddFileCase{"EscapesInTheShowsPath", "show = /x\033]0;PWNED\007\033[2J.scr\n", 0,
+                    "/x\033]0;PWNED\007\033[2J.scr", 0, ""},
+        OddFileCase{"RandomBytes", Noise(4 * kMiB), 0, "", kProblemsSaid + 2, "KiB are read"},
+        OddFileCase{"AHugeLine", "show = /s/Beach.scr\nwait = 1", 50 * kMiB, "/s/Beach.scr", 1,
+                    "KiB are read"},
+        OddFileCase{"ManyShortBadLines", ShortBadLines(8 * kMiB), 0, "", kProblemsSaid + 2,
+                    "KiB are read"},
+        OddFileCase{"TooManyBadLinesWithinTheLimit", ShortBadLines(100), 0, "", kProblemsSaid + 1,
+                    "40 more bad lines"},
+        OddFileCase{"AHundredMegabytes", "show = /s/Beach.scr\n", 100 * kMiB, "/s/Beach.scr", 1,
+                    "KiB are read"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaverSettingsFile, ALinkedFileStaysALink) {
+  fixtures::TempDir home;
+  ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+  std::filesystem::create_directories(home / "config/lumivane");
+  std::filesystem::create_directories(home / "dotfiles");
+  std::ofstream(home / "dotfiles/saver.conf") << "wait = 5\n";
+  std::filesystem::create_symlink(home / "dotfiles/saver.conf",
+                                  home / "config/lumivane/saver.conf");
+  ASSERT_EQ(WriteSettings(kBeach), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(home / "config/lumivane/saver.conf"));
+  EXPECT_EQ(ReadSettings().Settings.Show, kBeach.Show);
+  // A link that leads nowhere is refused, not replaced.
+  std::filesystem::remove(home / "dotfiles/saver.conf");
+  EXPECT_NE(WriteSettings(kBeach).find("which does not exist"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_symlink(home / "config/lumivane/saver.conf"));
   ::unsetenv("XDG_CONFIG_HOME");
 }
 

@@ -2,6 +2,7 @@
 // to do: each case is a run of events (the source's notices, the session's lock, the show's
 // end, the inhibitions, new settings) and the actions they must lead to, in order.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <sstream>
 #include <string>
@@ -91,10 +92,11 @@ class RecordingEffects final : public WatcherEffects {
 struct DecisionCase {
   const char* name;
   Facts facts;
-  // Events, one word each: idle, active (the source), ended (the show's process), locked,
-  // unlocked (the session), lost (the source), inhibit, uninhibit (what the source asks),
-  // release (the session's last inhibition ends), due (the recheck asked for), missing,
-  // found (the show), apply (new settings: another show), rewait (new settings: a 5 s wait).
+  // Events, one word each: idle, active (the source), ended, failed (exit status 1), killed
+  // (by a signal) (the show's process), locked, unlocked (the session), lost (the source),
+  // inhibit, uninhibit (what the source asks), release (the session's last inhibition ends),
+  // due (the recheck asked for), missing, found (the show), apply (new settings: another
+  // show), rewait (new settings: a 5 s wait).
   const char* events;
   const char* actions;
 };
@@ -123,6 +125,10 @@ TEST_P(SaverDecisions, EventsLeadToTheseActions) {
       source.Listener->SourceLost("gone");
     } else if (event == "ended") {
       watcher.ShowEnded();
+    } else if (event == "failed") {
+      watcher.ShowEnded({false, 1});
+    } else if (event == "killed") {
+      watcher.ShowEnded({true, SIGKILL});
     } else if (event == "locked" || event == "unlocked") {
       watcher.SessionLocked(event == "locked");
     } else if (event == "inhibit" || event == "uninhibit") {
@@ -223,6 +229,19 @@ const DecisionCase kCases[] = {
      "idle locked ended unlocked active",
      "start /shows/Beach.scr, stop"},
     {"NoLockOnResumeUnlessAsked", {}, "idle active ended", "start /shows/Beach.scr"},
+    // Only a show the user dismissed is followed by the lock.
+    {"NoLockOnResumeAfterAShowThatFailed",
+     {.lockOnResume = true},
+     "idle failed active idle failed active",
+     "start /shows/Beach.scr, say, start /shows/Beach.scr"},
+    {"NoLockOnResumeAfterAShowKilledBySignal",
+     {.lockOnResume = true},
+     "idle active killed",
+     "start /shows/Beach.scr, say"},
+    {"NoLockOnResumeAfterAShowThatCannotStart",
+     {.lockOnResume = true, .showProblem = "no display"},
+     "idle active idle active",
+     "say"},
     {"ALostSourceEndsTheShowAndTheWatcher", {}, "idle lost", "start /shows/Beach.scr, stop, quit"},
     {"ALostSourceWithoutAShowEndsTheWatcher", {}, "lost", "quit"},
 };

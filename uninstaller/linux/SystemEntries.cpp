@@ -3,6 +3,8 @@
 // made again without them; and the screen saver a user may have installed: the watcher is
 // stopped, its autostart entry and settings file removed. The shows the Screen Saver settings
 // kept are the user's and stay.
+#include <cstdio>
+
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/linux/Shell.h"
@@ -25,7 +27,8 @@ void RemoveSystemEntries() {
   if (platform::DirectoryExists(applications)) {
     platform::SpawnDetached({"update-desktop-database", applications});
   }
-  saver::Uninstall();
+  // Nothing more can be done here for what is left than to say so.
+  for (const auto& left : saver::Uninstall()) std::fprintf(stderr, "Uninstall: %s\n", left.c_str());
 }
 
 }  // namespace lv::uninstall
