@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "ext-idle-notify-v1-client-protocol.h"
+#include "idle-client-protocol.h"
 
 namespace lv::saver {
 namespace {
@@ -26,32 +27,50 @@ class WaylandIdle final : public IdleSource {
     sd_event_source_disable_unref(Connection);
     if (Notification) ext_idle_notification_v1_destroy(Notification);
     if (Notifier) ext_idle_notifier_v1_destroy(Notifier);
+    if (KdeTimeout) org_kde_kwin_idle_timeout_release(KdeTimeout);
+    if (KdeIdle) org_kde_kwin_idle_destroy(KdeIdle);
     if (Seat) wl_seat_destroy(Seat);
     if (Registry) wl_registry_destroy(Registry);
     wl_display_disconnect(Display);
   }
 
-  // Finds the notifier and a seat among the compositor's globals.
+  // Finds the notifier (or, where the compositor offers none, org_kde_kwin_idle, as sway 1.7
+  // and older wlroots compositors do) and a seat among the compositor's globals.
   bool FindGlobals() {
     static constexpr wl_registry_listener kListener{&WaylandIdle::OnGlobal,
                                                     &WaylandIdle::OnGlobalRemoved};
     Registry = wl_display_get_registry(Display);
     if (!Registry || wl_registry_add_listener(Registry, &kListener, this) < 0) return false;
-    return wl_display_roundtrip(Display) >= 0 && Notifier && Seat;
+    if (wl_display_roundtrip(Display) < 0 || !Seat) return false;
+    if (Notifier && KdeIdle) KdeIdle = (org_kde_kwin_idle_destroy(KdeIdle), nullptr);
+    return Notifier || KdeIdle;
   }
 
-  std::string Name() const override { return "Wayland (ext-idle-notify-v1)"; }
+  std::string Name() const override {
+    return Notifier ? "Wayland (ext-idle-notify-v1)" : "Wayland (org_kde_kwin_idle)";
+  }
 
   bool Watch(std::chrono::milliseconds wait, IdleListener& listener, std::string& why) override {
     static constexpr ext_idle_notification_v1_listener kListener{&WaylandIdle::OnIdled,
                                                                  &WaylandIdle::OnResumed};
+    static constexpr org_kde_kwin_idle_timeout_listener kKdeListener{&WaylandIdle::OnKdeIdle,
+                                                                     &WaylandIdle::OnKdeResumed};
     Listener = &listener;
-    if (Notification) ext_idle_notification_v1_destroy(Notification);
     const auto timeout = static_cast<std::uint32_t>(
         std::clamp<std::int64_t>(wait.count(), 1, std::numeric_limits<std::uint32_t>::max()));
-    Notification = ext_idle_notifier_v1_get_idle_notification(Notifier, timeout, Seat);
-    if (!Notification ||
-        ext_idle_notification_v1_add_listener(Notification, &kListener, this) < 0) {
+    bool made = false;
+    if (Notifier) {
+      if (Notification) ext_idle_notification_v1_destroy(Notification);
+      Notification = ext_idle_notifier_v1_get_idle_notification(Notifier, timeout, Seat);
+      made = Notification &&
+             ext_idle_notification_v1_add_listener(Notification, &kListener, this) >= 0;
+    } else {
+      if (KdeTimeout) org_kde_kwin_idle_timeout_release(KdeTimeout);
+      KdeTimeout = org_kde_kwin_idle_get_idle_timeout(KdeIdle, Seat, timeout);
+      made = KdeTimeout &&
+             org_kde_kwin_idle_timeout_add_listener(KdeTimeout, &kKdeListener, this) >= 0;
+    }
+    if (!made) {
       why = "the Wayland compositor gave no idle notification";
       return false;
     }
@@ -82,6 +101,9 @@ class WaylandIdle final : public IdleSource {
     if (!source->Notifier && std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0)
       source->Notifier = static_cast<ext_idle_notifier_v1*>(
           wl_registry_bind(registry, name, &ext_idle_notifier_v1_interface, 1));
+    else if (!source->KdeIdle && std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0)
+      source->KdeIdle = static_cast<org_kde_kwin_idle*>(
+          wl_registry_bind(registry, name, &org_kde_kwin_idle_interface, 1));
     else if (!source->Seat && std::strcmp(interface, wl_seat_interface.name) == 0)
       source->Seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
   }
@@ -91,6 +113,12 @@ class WaylandIdle final : public IdleSource {
     static_cast<WaylandIdle*>(self)->Listener->UserIdle();
   }
   static void OnResumed(void* self, ext_idle_notification_v1*) {
+    static_cast<WaylandIdle*>(self)->Listener->UserActive();
+  }
+  static void OnKdeIdle(void* self, org_kde_kwin_idle_timeout*) {
+    static_cast<WaylandIdle*>(self)->Listener->UserIdle();
+  }
+  static void OnKdeResumed(void* self, org_kde_kwin_idle_timeout*) {
     static_cast<WaylandIdle*>(self)->Listener->UserActive();
   }
 
@@ -122,6 +150,8 @@ class WaylandIdle final : public IdleSource {
   wl_seat* Seat = nullptr;
   ext_idle_notifier_v1* Notifier = nullptr;
   ext_idle_notification_v1* Notification = nullptr;
+  org_kde_kwin_idle* KdeIdle = nullptr;
+  org_kde_kwin_idle_timeout* KdeTimeout = nullptr;
   sd_event_source* Connection = nullptr;
   IdleListener* Listener = nullptr;
 };

@@ -32,5 +32,10 @@ add_test(NAME e2e_saver_kwin
 add_test(NAME e2e_saver_gnome_x11
          COMMAND ${here}/with-xvfb 640x480 dbus-run-session -- ${here}/gnome-x11-saver
                  $<TARGET_FILE:lvsaver> $<TARGET_FILE:lvbuild> $<TARGET_FILE:Lumivane.scr>)
-set_tests_properties(e2e_saver_gnome e2e_saver_kwin e2e_saver_gnome_x11
+# sway 1.7 (wlroots, org_kde_kwin_idle), headless as another user than root.
+add_test(NAME e2e_saver_sway
+         COMMAND ${here}/with-xvfb ${here}/sway-saver
+                 $<TARGET_FILE:lvsaver> $<TARGET_FILE:lvbuild> $<TARGET_FILE:Lumivane.scr>
+                 $<TARGET_FILE:inhibit_idle>)
+set_tests_properties(e2e_saver_gnome e2e_saver_kwin e2e_saver_gnome_x11 e2e_saver_sway
                      PROPERTIES RESOURCE_LOCK LumivaneSS)
