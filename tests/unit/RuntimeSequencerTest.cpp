@@ -77,9 +77,10 @@ TEST(RuntimeSequencer, InputDuringADecodeAheadEndsTheShowAtOnce) {
   // stopped decode needs too, and which takes long under the address sanitizer).
   const auto start = Clock::now();
   runtime::TSlideImage whole;
-  ASSERT_EQ(
-      runtime::DecodeJpeg(slow.data(), slow.size(), runtime::TSlideRequest{{1024, 768}}, whole),
-      runtime::TDecodeResult::Decoded);
+  runtime::TSlideRequest request;
+  request.Screen = {1024, 768};
+  ASSERT_EQ(runtime::DecodeJpeg(slow.data(), slow.size(), request, whole),
+            runtime::TDecodeResult::Decoded);
   const auto wholeDecode = Clock::now() - start;
   Sequence show{Payload({{0, 5, 0x00112233}, {1, 5, 0x00445566}},
                         {fixtures::MakeJpeg(11, 5, {200, 30, 30}), slow})};
