@@ -46,15 +46,7 @@ in_background() {
   pids+=("$last_pid")
 }
 
-# wait_for SECONDS COMMAND...: until the command succeeds.
-wait_for() {
-  local until=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -lt "$until" ] || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/wait-for.sh"
 
 # The compositor on a Wayland socket in the scratch runtime folder, WAYLAND_DISPLAY naming it
 # once it listens.

@@ -2,15 +2,7 @@
 # test's own show running or not, and input through XTest. The test sets $show (the show
 # file) and defines fail.
 
-# wait_for SECONDS COMMAND...: until the command succeeds.
-wait_for() {
-  local until=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -lt "$until" ] || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/wait-for.sh"
 # Only the show of this test's own file: other tests may run shows of the same name.
 show_running() { pgrep -f -- "^$show" >/dev/null; }
 # no_show_for SECONDS: no show starts in that time.
