@@ -40,10 +40,13 @@ class UninstallTest : public ::testing::Test {
     ASSERT_EQ(platform::MenuFolder(), menu.string() + "/");
   }
 
-  // Every file, folder and link under the scratch folder, relative to it.
+  // Every file, folder and link under the scratch folder, relative to it; but the menu's
+  // cache of MIME types, which update-desktop-database makes again on its own after Yes,
+  // whenever it gets to it.
   std::set<std::string> Listing() const {
     std::set<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
+      if (entry.path().filename() == "mimeinfo.cache") continue;
       names.insert(fs::relative(entry.path(), root.path()).string());
     }
     return names;
